@@ -6,7 +6,8 @@ char16_t FoldToAscii(char16_t c) {
     constexpr char16_t kFullWidthFirst = 0xFF01;
     constexpr char16_t kFullWidthLast = 0xFF5E;
     constexpr char16_t kFullWidthOffset = 0xFF01 - 0x21;
-    if (c >= kFullWidthFirst && c <= kFullWidthLast) return static_cast<char16_t>(c - kFullWidthOffset);
+    if (c >= kFullWidthFirst && c <= kFullWidthLast)
+        return static_cast<char16_t>(c - kFullWidthOffset);
     if (c == u'\u3000') return u' ';
     if (c == u'\u2212') return u'-';
     return c;

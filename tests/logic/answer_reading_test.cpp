@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-
 namespace temarik {
 namespace {
 
@@ -20,17 +19,49 @@ const double kInf = std::numeric_limits<double>::infinity();
 
 TEST(ReadLeadingNumberTest, ReadsTheLeadingNumberLeniently) {
     for (const Reading& r : std::vector<Reading>{
-             {u"12", 12},        {u"+3", 3},          {u"-4χ", -4},        {u"3.0", 3},
-             {u"2.5", 2.5},      {u"1 2", 12},        {u" -\t1\n0 ", -10}, {u".5", 0.5},
-             {u"5.", 5},         {u"-.25", -0.25},    {u"", 0},            {u"-", 0},
-             {u"+", 0},          {u"++3", 0},         {u"--3", 0},         {u"+-3", 0},
-             {u"abc", 0},        {u".", 0},           {u"1.2.3", 1.2},     {u"1e3", 1000},
-             {u"1E+2", 100},     {u"25e-1", 2.5},     {u"1d2", 100},       {u"1D-1", 0.1},
-             {u"3e", 3},         {u"3e+", 3},         {u"3ex", 3},         {u"e5", 0},
-             {u"-0", 0},         {u"4 χ", 4},         {u"0x10", 0},        {u"&H10", 0},
-             {u"&O17", 0},       {u"inf", 0},         {u"nan", 0},         {u"1,5", 1},
-             {u"\r5", 0},        {u"007", 7},         {u"1e-999", 0},      {u"1e999", kInf},
-             {u"-1e999", -kInf}, {u"0e999999999", 0}, {u"1e99999999999999999999", kInf},
+             {u"12", 12},
+             {u"+3", 3},
+             {u"-4χ", -4},
+             {u"3.0", 3},
+             {u"2.5", 2.5},
+             {u"1 2", 12},
+             {u" -\t1\n0 ", -10},
+             {u".5", 0.5},
+             {u"5.", 5},
+             {u"-.25", -0.25},
+             {u"", 0},
+             {u"-", 0},
+             {u"+", 0},
+             {u"++3", 0},
+             {u"--3", 0},
+             {u"+-3", 0},
+             {u"abc", 0},
+             {u".", 0},
+             {u"1.2.3", 1.2},
+             {u"1e3", 1000},
+             {u"1E+2", 100},
+             {u"25e-1", 2.5},
+             {u"1d2", 100},
+             {u"1D-1", 0.1},
+             {u"3e", 3},
+             {u"3e+", 3},
+             {u"3ex", 3},
+             {u"e5", 0},
+             {u"-0", 0},
+             {u"4 χ", 4},
+             {u"0x10", 0},
+             {u"&H10", 0},
+             {u"&O17", 0},
+             {u"inf", 0},
+             {u"nan", 0},
+             {u"1,5", 1},
+             {u"\r5", 0},
+             {u"007", 7},
+             {u"1e-999", 0},
+             {u"1e999", kInf},
+             {u"-1e999", -kInf},
+             {u"0e999999999", 0},
+             {u"1e99999999999999999999", kInf},
          }) {
         EXPECT_EQ(ReadLeadingNumber(r.text), r.value) << ::testing::PrintToString(r.text);
     }
@@ -38,9 +69,18 @@ TEST(ReadLeadingNumberTest, ReadsTheLeadingNumberLeniently) {
 
 TEST(ReadLeadingNumberTest, FoldsWhatAJapaneseInputMethodTypes) {
     for (const Reading& r : std::vector<Reading>{
-             {u"３", 3},        {u"－３", -3},    {u"＋３", 3},    {u"．５", 0.5},
-             {u"１２", 12},     {u"１\u3000２", 12}, {u"\u22123", -3}, {u"−７ｙ", -7},
-             {u"１Ｅ２", 100},  {u"４χ", 4},       {u"＋＋３", 0},   {u"\uFF10\uFF58\uFF11", 0},
+             {u"３", 3},
+             {u"－３", -3},
+             {u"＋３", 3},
+             {u"．５", 0.5},
+             {u"１２", 12},
+             {u"１\u3000２", 12},
+             {u"\u22123", -3},
+             {u"−７ｙ", -7},
+             {u"１Ｅ２", 100},
+             {u"４χ", 4},
+             {u"＋＋３", 0},
+             {u"\uFF10\uFF58\uFF11", 0},
          }) {
         EXPECT_EQ(ReadLeadingNumber(r.text), r.value) << ::testing::PrintToString(r.text);
     }
@@ -64,9 +104,21 @@ TEST(ReadLeadingNumberTest, LongPastedTextsReadTheirValue) {
 
 TEST(ReadAnswerBoxTest, LoneSignsAndTheEmptyBoxStandForUnitCoefficients) {
     for (const Reading& r : std::vector<Reading>{
-             {u"", 1},   {u"-", -1},   {u"+", 1},    {u"－", -1},  {u"＋", 1},
-             {u"- 3", -3}, {u"4χ", 4}, {u" ", 0},    {u" -", 0},   {u"++", 0},
-             {u"3", 3},  {u"-20", -20}, {u"+19", 19}, {u"4.0", 4},  {u"4.5", 4.5},
+             {u"", 1},
+             {u"-", -1},
+             {u"+", 1},
+             {u"－", -1},
+             {u"＋", 1},
+             {u"- 3", -3},
+             {u"4χ", 4},
+             {u" ", 0},
+             {u" -", 0},
+             {u"++", 0},
+             {u"3", 3},
+             {u"-20", -20},
+             {u"+19", 19},
+             {u"4.0", 4},
+             {u"4.5", 4.5},
          }) {
         EXPECT_EQ(ReadAnswerBox(r.text), r.value) << ::testing::PrintToString(r.text);
     }
@@ -95,10 +147,10 @@ TEST(PrefixPlusTest, PutsOnePlusBeforeAPositiveAnswer) {
 }
 
 TEST(PrefixPlusTest, PressingEnterNeverChangesWhatTheBoxReads) {
-    for (const std::u16string& text :
-         std::vector<std::u16string>{u"", u"+", u"-", u"3", u"+3", u"++3", u"-3", u" ", u"\t+",
-                                     u"0", u"0.0", u"5x", u"＋", u"－", u"３", u"1e999", u"1e-999",
-                                     u"\u3000", u"\u3000１", u".", u"e", u"+ ", u" +"}) {
+    for (const std::u16string& text : std::vector<std::u16string>{
+             u"",       u"+",      u"-",        u"3",  u"+3", u"++3", u"-3", u" ",
+             u"\t+",    u"0",      u"0.0",      u"5x", u"＋", u"－",  u"３", u"1e999",
+             u"1e-999", u"\u3000", u"\u3000１", u".",  u"e",  u"+ ",  u" +"}) {
         EXPECT_EQ(ReadAnswerBox(PrefixPlus(text)), ReadAnswerBox(text))
             << ::testing::PrintToString(text);
     }

@@ -92,7 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PoseProblemTest, RedrawsUntilAcceptableWithoutRedrawingTheOperation) {
     // Three rejected draws in a row; the second would be fine for a sum.
-    ScriptedSource source(Script(opSub, {{1, 1, 1, 1}, {2, 3, -2, 3}, {0, 5, 6, 7}, {-10, 9, 9, -10}}));
+    ScriptedSource source(
+        Script(opSub, {{1, 1, 1, 1}, {2, 3, -2, 3}, {0, 5, 6, 7}, {-10, 9, 9, -10}}));
     DrillState state;
     PoseProblem(state, source);
     EXPECT_EQ(state.op, opSub);

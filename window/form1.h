@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+
+#include "drill_state.h"
+#include "random_source.h"
+
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The drill's one window: the column calculation, the two answer boxes, the
+// pose and judge buttons and the verdict mark. It owns the drill's state and
+// its random source for its whole life.
+class Form1 : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Form1(QWidget* parent = nullptr);
+
+    const temarik::DrillState& drillState() const { return state_; }
+    // Replaces the clock seed, so a test can replay one series of problems.
+    void seedRandomSource(std::uint64_t seed) { random_.Seed(seed); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void placeControls();
+    void styleControls();
+    void setStartState();
+
+    void Form1_Load();
+    void Command1_Click();
+    void Command2_Click();
+    void Text1_GotFocus();
+    void Text2_GotFocus();
+    void Text1_KeyPress(int keyAscii);
+    void Text2_KeyPress(int keyAscii);
+
+    void showProblemCaptions();
+    void showDrill();
+    bool filterAnswerBoxEvent(QLineEdit* box, QEvent* event);
+
+    temarik::DrillState state_;
+    temarik::RandomSource random_;
+
+    QLabel* Image1 = nullptr;
+    QLabel* Image2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label9 = nullptr;
+    QLabel* Label10 = nullptr;
+    QLabel* Label11 = nullptr;
+    QLabel* Label12 = nullptr;
+    QLabel* Label13 = nullptr;
+    QLabel* Label14 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QLineEdit* Text2 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QFrame* Line1 = nullptr;
+};

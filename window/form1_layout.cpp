@@ -1,0 +1,159 @@
+// Where every control of the window stands, how it looks and what it shows
+// when the window first opens.
+#include <QFrame>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPixmap>
+#include <QPushButton>
+#include <cmath>
+
+#include "drill_font.h"
+#include "form1.h"
+
+namespace {
+
+// The layout is drawn in twips, 15 to a pixel at 96 dots per inch.
+int Px(int twips) { return static_cast<int>(std::lround(twips / 15.0)); }
+
+QRect TwipRect(int left, int top, int width, int height) {
+    return QRect(Px(left), Px(top), Px(width), Px(height));
+}
+
+const QColor kWindowGreen(192, 255, 192);
+const QColor kYellow(255, 255, 0);
+const QColor kPaleYellow(255, 255, 128);
+const QColor kRed(255, 0, 0);
+
+constexpr int kTextPixels = PointsToPixels(18);
+constexpr int kHeadingPixels = PointsToPixels(21.75);
+constexpr int kVerdictPixels = PointsToPixels(36);
+
+struct LabelCell {
+    QLabel* Form1::*label;
+    const char* name;
+    QRect twips;
+    QColor background;
+    Qt::Alignment alignment;
+    const char16_t* startText;
+};
+
+const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
+const Qt::Alignment kCentre = Qt::AlignCenter;
+
+void Paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(role, colour);
+    widget->setPalette(palette);
+}
+
+}  // namespace
+
+void Form1::createControls() {
+    const LabelCell cells[] = {
+        {&Form1::Label1, "Label1", {120, 1200, 2055, 495}, kRed, kCentre, u""},
+        {&Form1::Label2, "Label2", {120, 1800, 855, 375}, kPaleYellow, kCentre, u""},
+        {&Form1::Label4, "Label4", {960, 1800, 615, 375}, kPaleYellow, kRight, u""},
+        {&Form1::Label8, "Label8", {1560, 1800, 495, 375}, kPaleYellow, kLeft, u"χ"},
+        {&Form1::Label5, "Label5", {2040, 1800, 615, 375}, kPaleYellow, kRight, u""},
+        {&Form1::Label9, "Label9", {2640, 1800, 495, 375}, kPaleYellow, kLeft, u"ｙ"},
+        {&Form1::Label3, "Label3", {120, 2160, 855, 375}, kPaleYellow, kCentre, u"＋)"},
+        {&Form1::Label6, "Label6", {960, 2160, 615, 375}, kPaleYellow, kRight, u""},
+        {&Form1::Label10, "Label10", {1560, 2160, 495, 375}, kPaleYellow, kLeft, u"χ"},
+        {&Form1::Label7, "Label7", {2040, 2160, 615, 375}, kPaleYellow, kRight, u""},
+        {&Form1::Label11, "Label11", {2640, 2160, 495, 375}, kPaleYellow, kLeft, u"ｙ"},
+        {&Form1::Label12, "Label12", {1560, 2625, 495, 495}, kYellow, kLeft, u"χ"},
+        {&Form1::Label13, "Label13", {2640, 2625, 495, 495}, kYellow, kLeft, u"ｙ"},
+        {&Form1::Label14, "Label14", {3240, 2400, 975, 735}, kYellow, kCentre, u""},
+    };
+    const QFont text = DrillFont(kTextPixels);
+    for (const LabelCell& cell : cells) {
+        QLabel* label = new QLabel(QString::fromUtf16(cell.startText), this);
+        this->*cell.label = label;
+        label->setObjectName(QString::fromLatin1(cell.name));
+        label->setGeometry(
+            TwipRect(cell.twips.x(), cell.twips.y(), cell.twips.width(), cell.twips.height()));
+        label->setAlignment(cell.alignment);
+        label->setFont(text);
+        label->setAutoFillBackground(true);
+        Paint(label, QPalette::Window, cell.background);
+    }
+    Label1->setFont(DrillFont(kHeadingPixels));
+    Label14->setFont(DrillFont(kVerdictPixels));
+    Paint(Label14, QPalette::WindowText, kRed);
+
+    Text1 = new QLineEdit(this);
+    Text2 = new QLineEdit(this);
+    Command1 = new QPushButton(QStringLiteral(u"出題"), this);
+    Command2 = new QPushButton(QStringLiteral(u"判定"), this);
+    Line1 = new QFrame(this);
+    Image1 = new QLabel(this);
+    Image2 = new QLabel(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image2->setObjectName(QStringLiteral("Image2"));
+}
+
+void Form1::placeControls() {
+    setFixedSize(Px(4320), Px(3705));
+    Image1->setGeometry(TwipRect(120, 120, 4125, 975));
+    Image2->setGeometry(TwipRect(120, 3240, 4155, 390));
+    Text1->setGeometry(TwipRect(120, 2620, 1455, 495));
+    Text2->setGeometry(TwipRect(2040, 2620, 615, 495));
+    Command1->setGeometry(TwipRect(3240, 1800, 975, 495));
+    Command2->setGeometry(TwipRect(3240, 1800, 975, 495));
+    // The rule runs along y = 2573 twips and is 6 pixels wide, centred on it.
+    constexpr int kRulePixels = 6;
+    Line1->setGeometry(Px(120), Px(2573) - kRulePixels / 2, Px(3120) - Px(120), kRulePixels);
+}
+
+void Form1::styleControls() {
+    setWindowTitle(QStringLiteral("Temarik"));
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+    setAutoFillBackground(true);
+    Paint(this, QPalette::Window, kWindowGreen);
+
+    Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/title.gif")));
+    Image2->setPixmap(QPixmap(QStringLiteral(":/pictures/credit.gif")));
+
+    const QFont text = DrillFont(kTextPixels);
+    for (QLineEdit* box : {Text1, Text2}) {
+        box->setFont(text);
+        box->setFrame(false);
+        box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        box->setAutoFillBackground(true);
+        Paint(box, QPalette::Base, kYellow);
+        Paint(box, QPalette::Window, kYellow);
+        box->installEventFilter(this);
+    }
+    for (QPushButton* button : {Command1, Command2}) {
+        button->setFont(text);
+        // Outside a dialog a push button ignores Enter unless it is auto-default.
+        button->setAutoDefault(true);
+        button->installEventFilter(this);
+    }
+
+    Line1->setFrameShape(QFrame::NoFrame);
+    Line1->setAutoFillBackground(true);
+    Paint(Line1, QPalette::Window, palette().color(QPalette::WindowText));
+
+    setTabOrder(Command1, Command2);
+    setTabOrder(Command2, Text1);
+    setTabOrder(Text1, Text2);
+}
+
+void Form1::setStartState() {
+    for (QWidget* hidden : std::initializer_list<QWidget*>{
+             Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10,
+             Label11, Label12, Label13, Label14, Text1, Text2, Line1, Command2})
+        hidden->hide();
+    Command1->setFocus();
+}
