@@ -1,0 +1,372 @@
+// Drives the real window with key presses and clicks, as a learner would.
+#include "form1.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+struct Answer {
+    QString x, y;
+};
+
+// The result coefficients of the problem on screen, as a learner would type them.
+Answer RightAnswer(const temarik::DrillState& s) {
+    const int sign = s.op == temarik::opAdd ? 1 : -1;
+    return {QString::number(static_cast<int>(s.a1) + sign * static_cast<int>(s.a2)),
+            QString::number(static_cast<int>(s.b1) + sign * s.b2)};
+}
+
+Answer WrongAnswer(const temarik::DrillState& s) {
+    Answer a = RightAnswer(s);
+    a.y = QString::number(a.y.toInt() + 1);
+    return a;
+}
+
+QKeyEvent AutoRepeatedEnter() {
+    return QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+}
+
+}  // namespace
+
+class Form1Test : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void layout_data();
+    void layout();
+    void startStateShowsOnlyBannersAndPoseButton();
+    void keyboardRound_data();
+    void keyboardRound();
+    void mouseRound();
+    void enterInYBoxPrefixesAPositiveAnswerOnce_data();
+    void enterInYBoxPrefixesAPositiveAnswerOnce();
+    void enteringABoxBlanksItButReactivatingTheWindowDoesNot();
+    void enterInYBoxAfterARightAnswerDoesNothing();
+    void heldEnterDoesNotJudgeAgain();
+    void longestTextsFitTheirCells();
+
+private:
+    template <typename T>
+    T* control(const char* name) {
+        T* found = form_->findChild<T*>(QString::fromLatin1(name));
+        if (!found) qFatal("no control %s", name);
+        return found;
+    }
+    QLineEdit* text(const char* name) { return control<QLineEdit>(name); }
+    QLabel* label(const char* name) { return control<QLabel>(name); }
+    QPushButton* button(const char* name) { return control<QPushButton>(name); }
+
+    void pose() { QTest::keyClick(button("Command1"), Qt::Key_Return); }
+    void typeAnswer(const Answer& answer) {
+        QTest::keyClicks(text("Text1"), answer.x);
+        QTest::keyClick(text("Text1"), Qt::Key_Return);
+        QTest::keyClicks(text("Text2"), answer.y);
+        QTest::keyClick(text("Text2"), Qt::Key_Return);
+    }
+    QStringList problemRows() {
+        QStringList rows;
+        for (const char* name : {"Label1", "Label3", "Label4", "Label5", "Label6", "Label7"})
+            rows << label(name)->text();
+        return rows;
+    }
+
+    std::unique_ptr<Form1> form_;
+};
+
+void Form1Test::init() {
+    form_ = std::make_unique<Form1>();
+    form_->seedRandomSource(2026);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+}
+
+void Form1Test::cleanup() { form_.reset(); }
+
+void Form1Test::layout_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QColor>("background");
+    QTest::addColumn<QColor>("foreground");  // invalid: the system's text colour
+    QTest::addColumn<int>("fontPixels");     // 0: no text
+    QTest::addColumn<int>("alignment");      // horizontal part; 0: none
+    QTest::addColumn<QString>("startText");
+    QTest::addColumn<bool>("startsShown");
+
+    const QColor yellow(255, 255, 0), pale(255, 255, 128), red(255, 0, 0), none;
+    const int left = Qt::AlignLeft, right = Qt::AlignRight, centre = Qt::AlignHCenter;
+    struct Row {
+        const char* name;
+        QRect geometry;
+        QColor background, foreground;
+        int pixels, alignment;
+        const char16_t* text;
+        bool shown;
+    };
+    const Row rows[] = {
+        {"Image1", {8, 8, 275, 65}, none, none, 0, 0, u"", true},
+        {"Label1", {8, 80, 137, 33}, red, none, 29, centre, u"", false},
+        {"Label2", {8, 120, 57, 25}, pale, none, 24, centre, u"", false},
+        {"Label4", {64, 120, 41, 25}, pale, none, 24, right, u"", false},
+        {"Label8", {104, 120, 33, 25}, pale, none, 24, left, u"χ", false},
+        {"Label5", {136, 120, 41, 25}, pale, none, 24, right, u"", false},
+        {"Label9", {176, 120, 33, 25}, pale, none, 24, left, u"ｙ", false},
+        {"Label3", {8, 144, 57, 25}, pale, none, 24, centre, u"＋)", false},
+        {"Label6", {64, 144, 41, 25}, pale, none, 24, right, u"", false},
+        {"Label10", {104, 144, 33, 25}, pale, none, 24, left, u"χ", false},
+        {"Label7", {136, 144, 41, 25}, pale, none, 24, right, u"", false},
+        {"Label11", {176, 144, 33, 25}, pale, none, 24, left, u"ｙ", false},
+        {"Text1", {8, 175, 97, 33}, yellow, none, 24, right, u"", false},
+        {"Label12", {104, 175, 33, 33}, yellow, none, 24, left, u"χ", false},
+        {"Text2", {136, 175, 41, 33}, yellow, none, 24, right, u"", false},
+        {"Label13", {176, 175, 33, 33}, yellow, none, 24, left, u"ｙ", false},
+        {"Command1", {216, 120, 65, 33}, none, none, 24, 0, u"出題", true},
+        {"Command2", {216, 120, 65, 33}, none, none, 24, 0, u"判定", false},
+        {"Label14", {216, 160, 65, 49}, yellow, red, 48, centre, u"", false},
+        {"Image2", {8, 216, 277, 26}, none, none, 0, 0, u"", true},
+        {"Line1", {8, 169, 200, 6}, none, none, 0, 0, u"", false},
+    };
+    for (const Row& r : rows)
+        QTest::newRow(r.name) << QString::fromLatin1(r.name) << r.geometry << r.background
+                              << r.foreground << r.pixels << r.alignment
+                              << QString::fromUtf16(r.text) << r.shown;
+}
+
+void Form1Test::layout() {
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QColor, background);
+    QFETCH(QColor, foreground);
+    QFETCH(int, fontPixels);
+    QFETCH(int, alignment);
+    QFETCH(QString, startText);
+    QFETCH(bool, startsShown);
+
+    QCOMPARE(form_->size(), QSize(288, 247));
+    QCOMPARE(form_->minimumSize(), form_->maximumSize());
+    QCOMPARE(form_->palette().color(QPalette::Window), QColor(192, 255, 192));
+    QCOMPARE(form_->windowTitle(), QStringLiteral("Temarik"));
+
+    auto* widget = form_->findChild<QWidget*>(name);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), geometry);
+    QCOMPARE(widget->isVisible(), startsShown);
+    if (background.isValid()) {
+        const auto role = qobject_cast<QLineEdit*>(widget) ? QPalette::Base : QPalette::Window;
+        QCOMPARE(widget->palette().color(role), background);
+    }
+    if (foreground.isValid()) QCOMPARE(widget->palette().color(QPalette::WindowText), foreground);
+    if (fontPixels) QCOMPARE(widget->font().pixelSize(), fontPixels);
+
+    if (auto* l = qobject_cast<QLabel*>(widget)) {
+        QCOMPARE(l->text(), startText);
+        if (name.startsWith(QLatin1String("Image"))) {
+            QVERIFY(!l->pixmap().isNull());
+            QCOMPARE(l->pixmap().size(), geometry.size());
+        } else {
+            QCOMPARE(int(l->alignment() & Qt::AlignHorizontal_Mask), alignment);
+            QVERIFY(l->autoFillBackground());
+        }
+    } else if (auto* t = qobject_cast<QLineEdit*>(widget)) {
+        QCOMPARE(t->text(), startText);
+        QCOMPARE(int(t->alignment() & Qt::AlignHorizontal_Mask), alignment);
+        QVERIFY(!t->hasFrame());
+    } else if (auto* b = qobject_cast<QPushButton*>(widget)) {
+        QCOMPARE(b->text(), startText);
+    } else {
+        QCOMPARE(widget->palette().color(QPalette::Window),
+                 form_->palette().color(QPalette::WindowText));
+    }
+    const bool takesFocus = qobject_cast<QLineEdit*>(widget) || qobject_cast<QPushButton*>(widget);
+    QCOMPARE(widget->focusPolicy() != Qt::NoFocus, takesFocus);
+}
+
+void Form1Test::startStateShowsOnlyBannersAndPoseButton() {
+    QStringList shown;
+    for (QWidget* w : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible()) shown << w->objectName();
+    shown.sort();
+    QCOMPARE(shown, (QStringList{"Command1", "Image1", "Image2"}));
+    QCOMPARE(QApplication::focusWidget(), button("Command1"));
+
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button("Command1"));
+    }
+}
+
+void Form1Test::keyboardRound_data() {
+    QTest::addColumn<int>("buttonKey");
+    QTest::newRow("Enter") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+    QTest::newRow("Space") << int(Qt::Key_Space);
+}
+
+void Form1Test::keyboardRound() {
+    QFETCH(int, buttonKey);
+    const auto press = [&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key(buttonKey)); };
+
+    press();
+    QCOMPARE(label("Label1")->text(), QStringLiteral(u"第1問"));
+    QVERIFY(label("Label1")->isVisible() && text("Text1")->isVisible() &&
+            control<QFrame>("Line1")->isVisible());
+    QVERIFY(!button("Command1")->isVisible() && button("Command2")->isVisible());
+    QCOMPARE(QApplication::focusWidget(), text("Text1"));
+    const QStringList rows = problemRows();
+
+    typeAnswer(WrongAnswer(form_->drillState()));
+    QCOMPARE(QApplication::focusWidget(), button("Command2"));
+    press();
+    QCOMPARE(label("Label14")->text(), QStringLiteral(u"×"));
+    QCOMPARE(problemRows(), rows);
+    QCOMPARE(QApplication::focusWidget(), text("Text1"));
+    QVERIFY(text("Text1")->text().isEmpty() && text("Text2")->text().isEmpty());
+    QVERIFY(button("Command2")->isVisible());
+
+    typeAnswer(RightAnswer(form_->drillState()));
+    press();
+    QCOMPARE(label("Label14")->text(), QStringLiteral(u"○"));
+    QCOMPARE(problemRows(), rows);
+    QCOMPARE(QApplication::focusWidget(), button("Command1"));
+    QVERIFY(button("Command1")->isVisible() && !button("Command2")->isVisible());
+    QVERIFY(text("Text1")->text().isEmpty() && text("Text2")->text().isEmpty());
+
+    press();
+    QCOMPARE(label("Label1")->text(), QStringLiteral(u"第2問"));
+    QCOMPARE(label("Label14")->text(), QString());
+    QCOMPARE(QApplication::focusWidget(), text("Text1"));
+}
+
+void Form1Test::mouseRound() {
+    QTest::mouseClick(button("Command1"), Qt::LeftButton);
+    const Answer right = RightAnswer(form_->drillState());
+    QTest::mouseClick(text("Text1"), Qt::LeftButton);
+    QTest::keyClicks(text("Text1"), right.x);
+    QTest::mouseClick(text("Text2"), Qt::LeftButton);
+    QTest::keyClicks(text("Text2"), right.y);
+    QTest::mouseClick(button("Command2"), Qt::LeftButton);
+    QCOMPARE(label("Label14")->text(), QStringLiteral(u"○"));
+    QCOMPARE(QApplication::focusWidget(), button("Command1"));
+}
+
+void Form1Test::enterInYBoxPrefixesAPositiveAnswerOnce_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("afterEnter");
+    QTest::newRow("positive") << "3"
+                              << "+3";
+    QTest::newRow("already signed") << "+3"
+                                    << "+3";
+    QTest::newRow("negative") << "-3"
+                              << "-3";
+    QTest::newRow("lone plus") << "+"
+                               << "+";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void Form1Test::enterInYBoxPrefixesAPositiveAnswerOnce() {
+    QFETCH(QString, typed);
+    QFETCH(QString, afterEnter);
+    pose();
+    QTest::keyClick(text("Text1"), Qt::Key_Return);
+    QTest::keyClicks(text("Text2"), typed);
+    QTest::keyClick(text("Text2"), Qt::Key_Return);
+    QCOMPARE(text("Text2")->text(), afterEnter);
+    QCOMPARE(QApplication::focusWidget(), button("Command2"));
+}
+
+void Form1Test::enteringABoxBlanksItButReactivatingTheWindowDoesNot() {
+    pose();
+    QTest::keyClicks(text("Text1"), "12");
+    QTest::mouseClick(text("Text2"), Qt::LeftButton);
+    QTest::keyClicks(text("Text2"), "-4");
+    QCOMPARE(text("Text1")->text(), QStringLiteral("12"));
+
+    QTest::keyClick(text("Text2"), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), text("Text1"));
+    QCOMPARE(text("Text1")->text(), QString());  // Shift+Tab into a box blanks it
+    QTest::keyClicks(text("Text1"), "7");
+
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+    form_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QCOMPARE(QApplication::focusWidget(), text("Text1"));
+    QCOMPARE(text("Text1")->text(), QStringLiteral("7"));
+
+    QFocusEvent popupClosed(QEvent::FocusIn, Qt::PopupFocusReason);
+    QApplication::sendEvent(text("Text1"), &popupClosed);
+    QCOMPARE(text("Text1")->text(), QStringLiteral("7"));
+
+    QTest::keyClick(text("Text1"), Qt::Key_Tab);
+    QCOMPARE(text("Text2")->text(), QString());  // so does Tab
+}
+
+void Form1Test::enterInYBoxAfterARightAnswerDoesNothing() {
+    pose();
+    typeAnswer(RightAnswer(form_->drillState()));
+    QTest::keyClick(button("Command2"), Qt::Key_Return);
+    QCOMPARE(label("Label14")->text(), QStringLiteral(u"○"));
+
+    QTest::mouseClick(text("Text2"), Qt::LeftButton);
+    QTest::keyClicks(text("Text2"), "5");
+    QTest::keyClick(text("Text2"), Qt::Key_Return);
+    QCOMPARE(text("Text2")->text(), QStringLiteral("5"));
+    QCOMPARE(QApplication::focusWidget(), text("Text2"));
+    QVERIFY(!button("Command2")->isVisible());
+}
+
+void Form1Test::heldEnterDoesNotJudgeAgain() {
+    pose();
+    typeAnswer(WrongAnswer(form_->drillState()));
+    QKeyEvent repeated = AutoRepeatedEnter();
+    QApplication::sendEvent(button("Command2"), &repeated);
+    QCOMPARE(label("Label14")->text(), QString());
+
+    QTest::keyClick(button("Command2"), Qt::Key_Return);
+    QCOMPARE(label("Label14")->text(), QStringLiteral(u"×"));
+    QKeyEvent repeatedInBox = AutoRepeatedEnter();
+    QApplication::sendEvent(text("Text1"), &repeatedInBox);
+    QCOMPARE(QApplication::focusWidget(), text("Text1"));
+}
+
+void Form1Test::longestTextsFitTheirCells() {
+    struct Fit {
+        const char* control;
+        QString text;
+    };
+    const Fit fits[] = {{"Label1", QStringLiteral(u"第32767問")},
+                        {"Label4", "-10"},
+                        {"Label5", "+9"},
+                        {"Label5", "-10"},
+                        {"Label3", QStringLiteral(u"－)")},
+                        {"Label14", QStringLiteral(u"×")}};
+    for (const Fit& fit : fits) {
+        QLabel* l = label(fit.control);
+        QVERIFY2(l->fontMetrics().horizontalAdvance(fit.text) <= l->width(), fit.control);
+        QVERIFY2(l->fontMetrics().height() <= l->height() + 2, fit.control);
+    }
+    for (const QString& answer : {QStringLiteral("-20"), QStringLiteral("+19")}) {
+        QLineEdit* box = text("Text2");
+        const QMargins margins = box->textMargins();
+        const int room = box->width() - margins.left() - margins.right() - 4;  // Qt's inner margin
+        QVERIFY2(box->fontMetrics().horizontalAdvance(answer) <= room, qPrintable(answer));
+    }
+    const QString family = QFontInfo(label("Label1")->font()).family();
+    QVERIFY2(
+        family.contains(QLatin1String("Gothic")) || family.contains(QStringLiteral(u"ゴシック")),
+        qPrintable(family));
+}
+
+QTEST_MAIN(Form1Test)
+#include "form1_test.moc"
