@@ -49,6 +49,7 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
     placeControls();
     styleControls();
     setStartState();
+    nameControlsForScreenReaders();
     connect(Command1, &QPushButton::clicked, this, &Form1::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form1::Command2_Click);
     Form1_Load();
@@ -63,6 +64,7 @@ void Form1::Command1_Click() {
     Text1->clear();
     Text2->clear();
     Label14->clear();
+    Label14->setAccessibleName(QString());
     // The focus moves before the button hides, so Qt never passes it on to a
     // control of its own choosing.
     Text1->setFocus();
@@ -74,7 +76,7 @@ void Form1::Command2_Click() {
     const double x = temarik::ReadAnswerBox(ToU16(Text1->text()));
     const double y = temarik::ReadAnswerBox(ToU16(Text2->text()));
     const bool right = temarik::IsCorrect(state_, x, y);
-    Label14->setText(right ? QStringLiteral(u"○") : QStringLiteral(u"×"));
+    showVerdict(right);
     Text1->clear();
     Text2->clear();
     if (right) {
@@ -107,6 +109,21 @@ void Form1::showProblemCaptions() {
     Label5->setText(ToQString(temarik::YCoefText(static_cast<int>(state_.b1))));
     Label6->setText(ToQString(temarik::XCoefText(static_cast<int>(state_.a2))));
     Label7->setText(ToQString(temarik::YCoefText(state_.b2)));
+
+    // The χ cell of each row reads the row as a whole; the operator in words.
+    Label4->setAccessibleName(
+        ToQString(temarik::RowReading(static_cast<int>(state_.a1), static_cast<int>(state_.b1))));
+    Label6->setAccessibleName(
+        ToQString(temarik::RowReading(static_cast<int>(state_.a2), state_.b2)));
+    Label3->setAccessibleName(state_.op == temarik::opAdd ? QStringLiteral(u"たす")
+                                                          : QStringLiteral(u"ひく"));
+}
+
+void Form1::showVerdict(bool right) {
+    Label14->setText(right ? QStringLiteral(u"○") : QStringLiteral(u"×"));
+    // A screen reader says the verdict in words; the change of name is
+    // announced to one that follows the window.
+    Label14->setAccessibleName(right ? QStringLiteral(u"正解") : QStringLiteral(u"不正解"));
 }
 
 void Form1::showDrill() {

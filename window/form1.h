@@ -41,7 +41,9 @@ private:
     void Text1_KeyPress(int keyAscii);
     void Text2_KeyPress(int keyAscii);
 
+    void nameControlsForScreenReaders();
     void showProblemCaptions();
+    void showVerdict(bool right);
     void showDrill();
     bool filterAnswerBoxEvent(QLineEdit* box, QEvent* event);
 

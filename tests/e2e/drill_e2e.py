@@ -10,6 +10,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 PROGRAM = sys.argv[1]
 OUT = sys.argv[2] if len(sys.argv) > 2 else "."
@@ -17,8 +18,7 @@ OUT = sys.argv[2] if len(sys.argv) > 2 else "."
 # Where the cells of the column calculation stand in the window, in pixels.
 CELLS = {
     (8, 80): "heading",
-    (64, 120): "a1", (136, 120): "b1",
-    (8, 144): "op", (64, 144): "a2", (136, 144): "b2",
+    (64, 120): "row1", (8, 144): "op", (64, 144): "row2",
     (216, 160): "verdict",
 }
 GREEN = (192, 255, 192)
@@ -60,30 +60,59 @@ def walk(node):
 
 
 def read_window(app):
-    """The cells a screen reader finds, keyed by their role in the layout."""
-    seen = {}
-    buttons = {}
+    """The cells a screen reader finds, keyed by their place in the layout, and
+    the names of every shown control, keyed by role."""
+    cells = {}
+    names = {"label": set(), "button": set(), "text": set()}
+    roles = {pyatspi.ROLE_LABEL: "label", pyatspi.ROLE_PUSH_BUTTON: "button",
+             pyatspi.ROLE_TEXT: "text"}
     for node in walk(app):
-        role = node.getRole()
-        if role == pyatspi.ROLE_PUSH_BUTTON and node.getState().contains(pyatspi.STATE_SHOWING):
-            buttons[node.name] = node
-        if role != pyatspi.ROLE_LABEL or not node.getState().contains(pyatspi.STATE_SHOWING):
+        role = roles.get(node.getRole())
+        if role is None or not node.getState().contains(pyatspi.STATE_SHOWING):
             continue
-        x, y, _, _ = node.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
-        if (x, y) in CELLS:
-            seen[CELLS[(x, y)]] = node.name
-    return seen, buttons
+        names[role].add(node.name)
+        if role == "label":
+            x, y, _, _ = node.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+            if (x, y) in CELLS:
+                cells[CELLS[(x, y)]] = node.name
+    return cells, names
 
 
 def coefficient(text):
-    return {"": 1, "+": 1, "-": -1}.get(text, None) if text in ("", "+", "-") else int(text)
+    return {"": 1, "+": 1, "-": -1}[text] if text in ("", "+", "-") else int(text)
+
+
+def row_coefficients(reading):
+    """The two coefficients of a row read as a whole, such as "3χ -ｙ"."""
+    x_text, y_text = reading.rstrip("ｙ").split("χ ")
+    return coefficient(x_text), coefficient(y_text)
 
 
 def right_answer(cells):
-    sign = 1 if cells["op"] == "＋)" else -1
-    x = coefficient(cells["a1"]) + sign * coefficient(cells["a2"])
-    y = coefficient(cells["b1"]) + sign * coefficient(cells["b2"])
-    return x, y
+    sign = {"たす": 1, "ひく": -1}[cells["op"]]
+    a1, b1 = row_coefficients(cells["row1"])
+    a2, b2 = row_coefficients(cells["row2"])
+    return a1 + sign * a2, b1 + sign * b2
+
+
+class NameChanges:
+    """Collects the accessible-name changes a screen reader would hear."""
+
+    def __init__(self):
+        self.heard = []
+        pyatspi.Registry.registerEventListener(self._on_event,
+                                               "object:property-change:accessible-name")
+
+    def _on_event(self, event):
+        self.heard.append(event.source.name)
+
+    def pump(self, seconds=1.0):
+        context = GLib.MainContext.default()
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            while context.pending():
+                context.iteration(False)
+            time.sleep(0.02)
 
 
 def screenshot(window, name):
@@ -136,20 +165,26 @@ def main():
                                                                   "#c01818") < 0.5:
             fail("a banner is not drawn")
 
+        changes = NameChanges()
         xdotool("key", "Return")
-        cells, buttons = wait_for("a posed problem", lambda: (lambda r: r if "a1" in r[0] else None)(
+        cells, names = wait_for("a posed problem", lambda: (lambda r: r if "row1" in r[0] else None)(
             read_window(app)))
         if cells["heading"] != "第1問":
             fail("heading reads " + cells["heading"])
-        if "判定" not in buttons:
-            fail("判定 is not offered")
+        if names["button"] != {"判定"}:
+            fail(f"the buttons read {names['button']}")
+        if names["text"] != {"答えの χ の係数", "答えの ｙ の係数"}:
+            fail(f"the answer boxes read {names['text']}")
         x, y = right_answer(cells)
         print("posed:", cells, "answer:", x, y)
 
         answer(x, y + 1)
+        changes.pump()
         cells, _ = read_window(app)
-        if cells.get("verdict") != "×":
-            fail(f"a wrong answer shows {cells.get('verdict')!r}")
+        if cells.get("verdict") != "不正解":
+            fail(f"a wrong answer reads {cells.get('verdict')!r}")
+        if "不正解" not in changes.heard:
+            fail(f"the verdict was not announced; heard {changes.heard}")
         wrong = screenshot(window, "e2e-wrong.png")
         if share(wrong, 216, 160, 65, 49) < 0.03:
             fail("the × is not drawn")
@@ -157,10 +192,13 @@ def main():
             fail("the heading is not drawn")
 
         answer(x, y)
-        cells, buttons = read_window(app)
-        if cells.get("verdict") != "○":
-            fail(f"a right answer shows {cells.get('verdict')!r}")
-        if "出題" not in buttons or "判定" in buttons:
+        changes.pump()
+        cells, names = read_window(app)
+        if cells.get("verdict") != "正解":
+            fail(f"a right answer reads {cells.get('verdict')!r}")
+        if "正解" not in changes.heard:
+            fail(f"the verdict was not announced; heard {changes.heard}")
+        if names["button"] != {"出題"}:
             fail("出題 does not come back after a right answer")
         right = screenshot(window, "e2e-right.png")
         if share(right, 216, 160, 65, 49) < 0.03:

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Draws the window's banners and icon with ImageMagick and the IPAGothic face.
+# Draws the window's banners with ImageMagick and the IPAGothic face, and
+# renders the icon with rsvg-convert (librsvg2-bin).
 # The pictures are committed; run this again only to change them.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -18,10 +19,9 @@ convert -size 277x26 xc:'#c01818' \
     -annotate +0+0 '筆算で練習しよう  Temarik 2026' \
     +dither -colors 32 GIF:credit.gif
 
-# Icon, 32 x 32 in 256 colours: the column sum on a green tile.
-convert -size 32x32 xc:none -fill '#c0ffc0' -stroke '#208020' -strokewidth 2 \
-    -draw 'roundrectangle 1,1 30,30 6,6' \
-    -stroke none -font "$face" -fill '#d82020' -pointsize 15 -gravity north -annotate +0+1 'χｙ' \
-    -fill '#202020' -draw 'rectangle 5,18 26,19' \
-    -fill '#2040c0' -pointsize 11 -gravity south -annotate +0+1 '＋－' \
-    -colors 256 PNG8:icon.png
+# Icon: one drawing, icon.svg, rendered at every size the desktop asks for,
+# and as the window's own 32 x 32 icon in 256 colours.
+for size in 16 32 48 64 128 256; do
+    rsvg-convert -w "$size" -h "$size" icon.svg -o "icons/${size}x${size}.png"
+done
+convert icons/32x32.png -colors 256 PNG8:icon.png
