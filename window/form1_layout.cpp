@@ -115,7 +115,7 @@ void Form1::placeControls() {
 
 void Form1::styleControls() {
     setWindowTitle(QStringLiteral("Temarik"));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.png")));
+    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.gif")));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setAutoFillBackground(true);

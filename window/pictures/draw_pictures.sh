@@ -24,4 +24,4 @@ convert -size 277x26 xc:'#c01818' \
 for size in 16 32 48 64 128 256; do
     rsvg-convert -w "$size" -h "$size" icon.svg -o "icons/${size}x${size}.png"
 done
-convert icons/32x32.png -colors 256 PNG8:icon.png
+convert icons/32x32.png -colors 256 GIF:icon.gif
