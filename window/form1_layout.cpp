@@ -68,7 +68,9 @@ void Form1::createControls() {
         {&Form1::Label13, "Label13", {2640, 2625, 495, 495}, kYellow, kLeft, u"ｙ"},
         {&Form1::Label14, "Label14", {3240, 2400, 975, 735}, kYellow, kCentre, u""},
     };
-    const QFont text = DrillFont(kTextPixels);
+    // Set before any control exists, so every control is born with the
+    // window's face and none lays out its text in a face it never shows.
+    setFont(DrillFont(kTextPixels));
     for (const LabelCell& cell : cells) {
         QLabel* label = new QLabel(QString::fromUtf16(cell.startText), this);
         this->*cell.label = label;
@@ -76,7 +78,6 @@ void Form1::createControls() {
         label->setGeometry(
             TwipRect(cell.twips.x(), cell.twips.y(), cell.twips.width(), cell.twips.height()));
         label->setAlignment(cell.alignment);
-        label->setFont(text);
         label->setAutoFillBackground(true);
         Paint(label, QPalette::Window, cell.background);
     }
@@ -124,9 +125,7 @@ void Form1::styleControls() {
     Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/title.gif")));
     Image2->setPixmap(QPixmap(QStringLiteral(":/pictures/credit.gif")));
 
-    const QFont text = DrillFont(kTextPixels);
     for (QLineEdit* box : {Text1, Text2}) {
-        box->setFont(text);
         box->setFrame(false);
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         box->setAutoFillBackground(true);
@@ -135,7 +134,6 @@ void Form1::styleControls() {
         box->installEventFilter(this);
     }
     for (QPushButton* button : {Command1, Command2}) {
-        button->setFont(text);
         // Outside a dialog a push button ignores Enter unless it is auto-default.
         button->setAutoDefault(true);
         button->installEventFilter(this);
