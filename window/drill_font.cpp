@@ -9,10 +9,14 @@ namespace {
 // metrics, and the other Japanese gothic faces keep the cells readable.
 const QStringList& CandidateFamilies() {
     static const QStringList families{
-        QStringLiteral(u"ＭＳ ゴシック"),        QStringLiteral("MS Gothic"),
-        QStringLiteral("IPAGothic"),             QStringLiteral("IPAexGothic"),
-        QStringLiteral("TakaoGothic"),           QStringLiteral("VL Gothic"),
-        QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("Noto Sans CJK JP"),
+        QStringLiteral(u"ＭＳ ゴシック"),
+        QStringLiteral("MS Gothic"),
+        QStringLiteral("IPAGothic"),
+        QStringLiteral("IPAexGothic"),
+        QStringLiteral("TakaoGothic"),
+        QStringLiteral("VL Gothic"),
+        QStringLiteral("Noto Sans Mono CJK JP"),
+        QStringLiteral("Noto Sans CJK JP"),
     };
     return families;
 }

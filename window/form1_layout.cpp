@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <cmath>
 
+#include "baked_pictures.h"
 #include "drill_font.h"
 #include "form1.h"
 
@@ -116,14 +117,14 @@ void Form1::placeControls() {
 
 void Form1::styleControls() {
     setWindowTitle(QStringLiteral("Temarik"));
-    setWindowIcon(QIcon(QStringLiteral(":/pictures/icon.gif")));
+    setWindowIcon(QIcon(ToPixmap(kWindowIcon)));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setAutoFillBackground(true);
     Paint(this, QPalette::Window, kWindowGreen);
 
-    Image1->setPixmap(QPixmap(QStringLiteral(":/pictures/title.gif")));
-    Image2->setPixmap(QPixmap(QStringLiteral(":/pictures/credit.gif")));
+    Image1->setPixmap(ToPixmap(kTitleBanner));
+    Image2->setPixmap(ToPixmap(kCreditBanner));
 
     for (QLineEdit* box : {Text1, Text2}) {
         box->setFrame(false);
