@@ -8,8 +8,8 @@ import os
 import subprocess
 import sys
 
-from drill_window import (NameChanges, answer, fail, read_window, right_answer, start_program,
-                          wait_for, xdotool)
+from drill_window import (NameChanges, answer, expect_verdict, fail, read_window, right_answer,
+                          running, wait_for, xdotool)
 
 PROGRAM = sys.argv[1]
 OUT = sys.argv[2] if len(sys.argv) > 2 else "."
@@ -39,8 +39,7 @@ def share(path, x, y, w, h, colour="#ff0000"):
 
 
 def main():
-    program, window, app = start_program(PROGRAM)
-    try:
+    with running(PROGRAM) as (_, window, app):
         geometry = xdotool("getwindowgeometry", window)
         if "288x247" not in geometry:
             fail("client area is not 288x247: " + geometry)
@@ -66,12 +65,7 @@ def main():
         print("posed:", cells, "answer:", x, y)
 
         answer(x, y + 1)
-        changes.pump()
-        cells, _ = read_window(app)
-        if cells.get("verdict") != "不正解":
-            fail(f"a wrong answer reads {cells.get('verdict')!r}")
-        if "不正解" not in changes.heard:
-            fail(f"the verdict was not announced; heard {changes.heard}")
+        expect_verdict(app, changes, "不正解")
         wrong = screenshot(window, "e2e-wrong.png")
         if share(wrong, 216, 160, 65, 49) < 0.03:
             fail("the × is not drawn")
@@ -79,23 +73,13 @@ def main():
             fail("the heading is not drawn")
 
         answer(x, y)
-        changes.pump()
-        cells, names = read_window(app)
-        if cells.get("verdict") != "正解":
-            fail(f"a right answer reads {cells.get('verdict')!r}")
-        if "正解" not in changes.heard:
-            fail(f"the verdict was not announced; heard {changes.heard}")
+        _, names = expect_verdict(app, changes, "正解")
         if names["button"] != {"出題"}:
             fail("出題 does not come back after a right answer")
         right = screenshot(window, "e2e-right.png")
         if share(right, 216, 160, 65, 49) < 0.03:
             fail("the ○ is not drawn")
-        if program.poll() is not None:
-            fail("the program ended")
-        print("PASS")
-    finally:
-        program.terminate()
-        program.wait(timeout=10)
+    print("PASS")
 
 
 if __name__ == "__main__":

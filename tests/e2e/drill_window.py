@@ -1,5 +1,6 @@
 """The running drill as a screen reader and a learner's keyboard meet it:
 shared by the end-to-end tests. Needs an X server and a D-Bus session."""
+import contextlib
 import os
 import subprocess
 import sys
@@ -115,14 +116,33 @@ def answer(x, y):
     time.sleep(0.5)
 
 
-def start_program(program):
-    """Starts the drill with accessibility on; returns the process, its
-    window's X id and its accessible application, with the window focused."""
+def expect_verdict(app, changes, word):
+    """The verdict reads the word, and a screen reader following the window
+    heard it announced."""
+    changes.pump()
+    cells, names = read_window(app)
+    if cells.get("verdict") != word:
+        fail(f"the verdict reads {cells.get('verdict')!r}, not {word}")
+    if word not in changes.heard:
+        fail(f"the verdict {word} was not announced; heard {changes.heard}")
+    return cells, names
+
+
+@contextlib.contextmanager
+def running(program):
+    """Runs the drill with accessibility on; yields the process, its window's
+    X id and its accessible application, with the window focused."""
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
     process = subprocess.Popen([program], env=env)
-    window = wait_for("the window", lambda: xdotool("search", "--onlyvisible", "--name",
-                                                    "^Temarik$", check=False) or None)
-    window = window.split()[0]
-    xdotool("windowfocus", "--sync", window)
-    app = wait_for("the program on the accessibility bus", find_app)
-    return process, window, app
+    try:
+        window = wait_for("the window", lambda: xdotool("search", "--onlyvisible", "--name",
+                                                        "^Temarik$", check=False) or None)
+        window = window.split()[0]
+        xdotool("windowfocus", "--sync", window)
+        app = wait_for("the program on the accessibility bus", find_app)
+        yield process, window, app
+        if process.poll() is not None:
+            fail("the program ended")
+    finally:
+        process.terminate()
+        process.wait(timeout=10)

@@ -11,7 +11,7 @@ import random
 import sys
 import time
 
-from drill_window import answer, fail, read_window, right_answer, start_program, wait_for, xdotool
+from drill_window import answer, fail, read_window, right_answer, running, wait_for, xdotool
 
 PROGRAM = sys.argv[1]
 SEED = int(os.environ.get("TEMARIK_MONKEY_SEED", "20261213"))
@@ -45,8 +45,7 @@ def sane(cells, names):
 
 def main():
     rng = random.Random(SEED)
-    program, window, app = start_program(PROGRAM)
-    try:
+    with running(PROGRAM) as (program, _, app):
         sent = 0
         while sent < EVENTS:
             xdotool(*random_batch(rng))
@@ -73,10 +72,7 @@ def main():
         cells, names = read_window(app)
         if cells.get("verdict") != "正解" or names["button"] != {"出題"}:
             fail(f"seed {SEED}: the right answer {x}, {y} to {cells} was not judged right")
-        print("PASS")
-    finally:
-        program.terminate()
-        program.wait(timeout=10)
+    print("PASS")
 
 
 if __name__ == "__main__":
