@@ -52,6 +52,7 @@ private slots:
     void enteringABoxBlanksItButReactivatingTheWindowDoesNot();
     void enterInYBoxAfterARightAnswerDoesNothing();
     void heldEnterDoesNotJudgeAgain();
+    void answerTypedThroughAnInputMethodIsJudged();
     void longestTextsFitTheirCells();
 
 private:
@@ -338,6 +339,32 @@ void Form1Test::heldEnterDoesNotJudgeAgain() {
     QKeyEvent repeatedInBox = AutoRepeatedEnter();
     QApplication::sendEvent(text("Text1"), &repeatedInBox);
     QCOMPARE(QApplication::focusWidget(), text("Text1"));
+}
+
+void Form1Test::answerTypedThroughAnInputMethodIsJudged() {
+    pose();
+    const Answer right = RightAnswer(form_->drillState());
+    // A Japanese input method shows its composition, then commits full-width
+    // digits and signs; the box keeps the focus until the learner's own Enter.
+    auto compose = [](QLineEdit* box, const QString& answer) {
+        QInputMethodEvent composing(answer, {});
+        QApplication::sendEvent(box, &composing);
+        QInputMethodEvent committed;
+        committed.setCommitString(answer);
+        QApplication::sendEvent(box, &committed);
+    };
+    auto fullWidth = [](QString text) {
+        for (QChar& c : text) c = QChar(c.unicode() + 0xFEE0);
+        return text;
+    };
+    compose(text("Text1"), fullWidth(right.x));
+    QCOMPARE(QApplication::focusWidget(), text("Text1"));
+    QTest::keyClick(text("Text1"), Qt::Key_Return);
+    compose(text("Text2"), fullWidth(right.y));
+    QCOMPARE(text("Text2")->text(), fullWidth(right.y));
+    QTest::keyClick(text("Text2"), Qt::Key_Return);
+    QTest::keyClick(button("Command2"), Qt::Key_Return);
+    QCOMPARE(label("Label14")->text(), QStringLiteral(u"○"));
 }
 
 void Form1Test::longestTextsFitTheirCells() {
