@@ -71,6 +71,10 @@ def main():
             fail("the × is not drawn")
         if share(wrong, 8, 80, 137, 33) < 0.3:
             fail("the heading is not drawn")
+        if share(wrong, 8, 120, 201, 49, "#000000") < 0.01:
+            fail("the problem rows are not drawn")
+        if share(wrong, 8, 169, 200, 6, "#000000") < 0.9:
+            fail("the rule is not drawn")
 
         answer(x, y)
         _, names = expect_verdict(app, changes, "正解")
