@@ -22,6 +22,10 @@ QRect TwipRect(int left, int top, int width, int height) {
     return QRect(Px(left), Px(top), Px(width), Px(height));
 }
 
+QRect TwipRect(const QRect& twips) {
+    return TwipRect(twips.x(), twips.y(), twips.width(), twips.height());
+}
+
 const QColor kWindowGreen(192, 255, 192);
 const QColor kYellow(255, 255, 0);
 const QColor kPaleYellow(255, 255, 128);
@@ -76,8 +80,7 @@ void Form1::createControls() {
         QLabel* label = new QLabel(QString::fromUtf16(cell.startText), this);
         this->*cell.label = label;
         label->setObjectName(QString::fromLatin1(cell.name));
-        label->setGeometry(
-            TwipRect(cell.twips.x(), cell.twips.y(), cell.twips.width(), cell.twips.height()));
+        label->setGeometry(TwipRect(cell.twips));
         label->setAlignment(cell.alignment);
         label->setAutoFillBackground(true);
         Paint(label, QPalette::Window, cell.background);
