@@ -16,6 +16,11 @@ OUT = sys.argv[2] if len(sys.argv) > 2 else "."
 GREEN = (192, 255, 192)
 
 
+def xprop(window, *properties):
+    return subprocess.run(["xprop", "-id", window, *properties], check=True, capture_output=True,
+                          text=True, timeout=30).stdout
+
+
 def screenshot(window, name):
     path = os.path.join(OUT, name)
     subprocess.run(["import", "-window", window, path], check=True, timeout=30)
@@ -43,6 +48,11 @@ def main():
         geometry = xdotool("getwindowgeometry", window)
         if "288x247" not in geometry:
             fail("client area is not 288x247: " + geometry)
+        hints = xprop(window, "WM_NORMAL_HINTS", "_NET_WM_ICON")
+        if "minimum size: 288 by 247" not in hints or "maximum size: 288 by 247" not in hints:
+            fail("the window can be resized: " + hints)
+        if "Icon (32 x 32)" not in hints:
+            fail("the window has no 32 x 32 icon")
 
         start = screenshot(window, "e2e-start.png")
         if pixel(start, 285, 100) != GREEN:
