@@ -5,26 +5,25 @@
 set -euo pipefail
 build=$(readlink -f "$1")
 runs=${2:-15}
-if [ -z "${TEMARIK_IN_XVFB:-}" ]; then
-    TEMARIK_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 800x600x24 -nolisten tcp" "$0" "$@"
-fi
-export XDG_RUNTIME_DIR=$(mktemp -d)
-trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+[ -n "${TEMARIK_IN_XVFB:-}" ] ||
+    exec "$(dirname "$0")/../../script/with-display" "$0" "$@"
+results=$(mktemp -d)
+trap 'rm -rf "$results"' EXIT
 watch=$build/bench/map_watch
 drill=$build/window/temarik
 baseline=$build/bench/baseline
 
 "$watch" "$drill" >/dev/null && "$watch" "$baseline" >/dev/null  # warm-up
-: >"$XDG_RUNTIME_DIR/drill" && : >"$XDG_RUNTIME_DIR/baseline"
+: >"$results/drill" && : >"$results/baseline"
 for _ in $(seq "$runs"); do
-    "$watch" "$drill" >>"$XDG_RUNTIME_DIR/drill"
-    "$watch" "$baseline" >>"$XDG_RUNTIME_DIR/baseline"
+    "$watch" "$drill" >>"$results/drill"
+    "$watch" "$baseline" >>"$results/baseline"
 done
 
 median() { sort -n | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
 for figure in 1 2; do
-    d=$(cut -d' ' -f$figure "$XDG_RUNTIME_DIR/drill" | median)
-    b=$(cut -d' ' -f$figure "$XDG_RUNTIME_DIR/baseline" | median)
+    d=$(cut -d' ' -f$figure "$results/drill" | median)
+    b=$(cut -d' ' -f$figure "$results/baseline" | median)
     name=$([ $figure = 1 ] && echo "startup to mapped window (ms)" || echo "resident memory once shown (KiB)")
     awk -v n="$name" -v d="$d" -v b="$b" -v r="$runs" \
         'BEGIN {printf "%-34s temarik %9.1f  baseline %9.1f  ratio %.3f  (medians of %d)\n", n, d, b, d/b, r}'

@@ -7,7 +7,4 @@ script=$here/$1
 program=$(readlink -f "$2")
 out=$(readlink -f "${3:-.}")
 mkdir -p "$out"
-export XDG_RUNTIME_DIR=$(mktemp -d)
-trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
-xvfb-run -a -s "-screen 0 800x600x24 -nolisten tcp" \
-    dbus-run-session -- /usr/bin/python3 "$script" "$program" "$out"
+exec "$here/../../script/with-display" dbus-run-session -- /usr/bin/python3 "$script" "$program" "$out"

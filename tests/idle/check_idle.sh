@@ -5,13 +5,11 @@
 # cannot make it fail.
 set -euo pipefail
 program=$(readlink -f "$1")
-if [ -z "${TEMARIK_IN_XVFB:-}" ]; then
-    TEMARIK_IN_XVFB=1 exec xvfb-run -a -s "-screen 0 800x600x24 -nolisten tcp" "$0" "$@"
-fi
-export XDG_RUNTIME_DIR=$(mktemp -d)
+[ -n "${TEMARIK_IN_XVFB:-}" ] ||
+    exec "$(dirname "$0")/../../script/with-display" "$0" "$@"
 "$program" &
 pid=$!
-trap 'kill $pid 2>/dev/null; rm -rf "$XDG_RUNTIME_DIR"' EXIT
+trap 'kill $pid 2>/dev/null' EXIT
 xdotool search --sync --onlyvisible --name '^Temarik$' >/dev/null
 sleep 1
 
