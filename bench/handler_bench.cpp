@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "form1.h"
+#include "right_answer.h"
 
 namespace {
 
@@ -24,10 +25,9 @@ struct Drill {
         QApplication::processEvents();
     }
     void typeRightAnswer() {
-        const temarik::DrillState& s = form.drillState();
-        const int sign = s.op == temarik::opAdd ? 1 : -1;
-        x->setText(QString::number(static_cast<int>(s.a1) + sign * static_cast<int>(s.a2)));
-        y->setText(QString::number(static_cast<int>(s.b1) + sign * s.b2));
+        const Answer right = RightAnswerTo(form.drillState());
+        x->setText(right.x);
+        y->setText(right.y);
     }
 };
 

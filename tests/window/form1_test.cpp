@@ -9,21 +9,12 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "right_answer.h"
+
 namespace {
 
-struct Answer {
-    QString x, y;
-};
-
-// The result coefficients of the problem on screen, as a learner would type them.
-Answer RightAnswer(const temarik::DrillState& s) {
-    const int sign = s.op == temarik::opAdd ? 1 : -1;
-    return {QString::number(static_cast<int>(s.a1) + sign * static_cast<int>(s.a2)),
-            QString::number(static_cast<int>(s.b1) + sign * s.b2)};
-}
-
 Answer WrongAnswer(const temarik::DrillState& s) {
-    Answer a = RightAnswer(s);
+    Answer a = RightAnswerTo(s);
     a.y = QString::number(a.y.toInt() + 1);
     return a;
 }
@@ -232,7 +223,7 @@ void Form1Test::keyboardRound() {
     QVERIFY(text("Text1")->text().isEmpty() && text("Text2")->text().isEmpty());
     QVERIFY(button("Command2")->isVisible());
 
-    typeAnswer(RightAnswer(form_->drillState()));
+    typeAnswer(RightAnswerTo(form_->drillState()));
     press();
     QCOMPARE(label("Label14")->text(), QStringLiteral(u"○"));
     QCOMPARE(problemRows(), rows);
@@ -248,7 +239,7 @@ void Form1Test::keyboardRound() {
 
 void Form1Test::mouseRound() {
     QTest::mouseClick(button("Command1"), Qt::LeftButton);
-    const Answer right = RightAnswer(form_->drillState());
+    const Answer right = RightAnswerTo(form_->drillState());
     QTest::mouseClick(text("Text1"), Qt::LeftButton);
     QTest::keyClicks(text("Text1"), right.x);
     QTest::mouseClick(text("Text2"), Qt::LeftButton);
@@ -315,7 +306,7 @@ void Form1Test::enteringABoxBlanksItButReactivatingTheWindowDoesNot() {
 
 void Form1Test::enterInYBoxAfterARightAnswerDoesNothing() {
     pose();
-    typeAnswer(RightAnswer(form_->drillState()));
+    typeAnswer(RightAnswerTo(form_->drillState()));
     QTest::keyClick(button("Command2"), Qt::Key_Return);
     QCOMPARE(label("Label14")->text(), QStringLiteral(u"○"));
 
@@ -343,7 +334,7 @@ void Form1Test::heldEnterDoesNotJudgeAgain() {
 
 void Form1Test::answerTypedThroughAnInputMethodIsJudged() {
     pose();
-    const Answer right = RightAnswer(form_->drillState());
+    const Answer right = RightAnswerTo(form_->drillState());
     // A Japanese input method shows its composition, then commits full-width
     // digits and signs; the box keeps the focus until the learner's own Enter.
     auto compose = [](QLineEdit* box, const QString& answer) {

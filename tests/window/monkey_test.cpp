@@ -16,6 +16,7 @@
 #include "answer_reading.h"
 #include "form1.h"
 #include "judging.h"
+#include "right_answer.h"
 
 namespace {
 
@@ -214,16 +215,14 @@ private:
     // A learner who knows the answer: clicks into the χ box, types it, Enter,
     // types the ｙ coefficient, Enter; the focus is then on "判定".
     void TypeRightAnswer() {
-        const temarik::DrillState& s = form_.drillState();
         auto* x = Find<QLineEdit>("Text1");
         auto* y = Find<QLineEdit>("Text2");
         if (!form_.isActiveWindow() || !Find<QPushButton>("Command2")->isVisible()) return;
-        const int sign = s.op == temarik::opAdd ? 1 : -1;
+        const Answer right = RightAnswerTo(form_.drillState());
         QTest::mouseClick(x, Qt::LeftButton);
-        QTest::keyClicks(x,
-                         QString::number(static_cast<int>(s.a1) + sign * static_cast<int>(s.a2)));
+        QTest::keyClicks(x, right.x);
         QTest::keyClick(x, Qt::Key_Return);
-        QTest::keyClicks(y, QString::number(static_cast<int>(s.b1) + sign * s.b2));
+        QTest::keyClicks(y, right.y);
         QTest::keyClick(y, Qt::Key_Return);
     }
 
