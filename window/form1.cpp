@@ -1,5 +1,5 @@
-// What the window does: the handlers that pose a problem, move the focus
-// through the answer row and judge the answer.
+// What the window does: each handler hands its event to the drill's
+// behaviour, then draws the screen that comes out onto the controls.
 #include "form1.h"
 
 #include <QEvent>
@@ -10,36 +10,36 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "answer_reading.h"
-#include "judging.h"
-#include "problem_generation.h"
-#include "problem_text.h"
-
 namespace {
 
 constexpr int kEnter = 13;
 
 QString ToQString(const std::u16string& text) { return QString::fromStdU16String(text); }
-std::u16string ToU16(const QString& text) { return text.toStdU16String(); }
 
 bool IsEnter(const QKeyEvent* key) {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
 }
 
 // Entering a box from elsewhere in the window blanks it; getting the focus
-// back when the window is re-activated or a popup closes must not, or the
-// learner's typing would be lost.
-bool IsFocusMovedWithinWindow(const QFocusEvent* focus) {
+// back when the window is re-activated or a popup closes must not.
+temarik::Entry EntryOf(const QFocusEvent* focus) {
     switch (focus->reason()) {
         case Qt::MouseFocusReason:
         case Qt::TabFocusReason:
         case Qt::BacktabFocusReason:
         case Qt::ShortcutFocusReason:
         case Qt::OtherFocusReason:
-            return true;
+            return temarik::Entry::MovedWithinWindow;
         default:
-            return false;
+            return temarik::Entry::Returned;
     }
+}
+
+// Sets a box's text only when it changes, so an unchanged box keeps its
+// caret, its selection and its undo history.
+void SetBoxText(QLineEdit* box, const std::u16string& text) {
+    const QString wanted = ToQString(text);
+    if (box->text() != wanted) box->setText(wanted);
 }
 
 }  // namespace
@@ -58,100 +58,112 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 void Form1::Form1_Load() { random_.SeedFromClock(); }
 
 void Form1::Command1_Click() {
-    temarik::PoseProblem(state_, random_);
-    showProblemCaptions();
-    showDrill();
-    Text1->clear();
-    Text2->clear();
-    Label14->clear();
-    Label14->setAccessibleName(QString());
-    // The focus moves before the button hides, so Qt never passes it on to a
-    // control of its own choosing.
-    Text1->setFocus();
-    Command2->show();
-    Command1->hide();
+    drill_.Pose();
+    draw();
 }
 
 void Form1::Command2_Click() {
-    const double x = temarik::ReadAnswerBox(ToU16(Text1->text()));
-    const double y = temarik::ReadAnswerBox(ToU16(Text2->text()));
-    const bool right = temarik::IsCorrect(state_, x, y);
-    showVerdict(right);
-    Text1->clear();
-    Text2->clear();
-    if (right) {
-        Command1->show();
-        Command1->setFocus();
-        Command2->hide();
-    } else {
-        Text1->setFocus();
+    drill_.Judge(boxTexts());
+    draw();
+}
+
+void Form1::Text1_GotFocus(temarik::Entry how) {
+    drill_.EnterBox(temarik::Box::Text1, how, boxTexts());
+    draw();
+}
+
+void Form1::Text2_GotFocus(temarik::Entry how) {
+    drill_.EnterBox(temarik::Box::Text2, how, boxTexts());
+    draw();
+}
+
+void Form1::Text1_KeyPress(int keyAscii, bool repeated) {
+    if (keyAscii != kEnter) return;
+    drill_.PressEnter(temarik::Box::Text1, boxTexts(), repeated);
+    draw();
+}
+
+void Form1::Text2_KeyPress(int keyAscii, bool repeated) {
+    if (keyAscii != kEnter) return;
+    drill_.PressEnter(temarik::Box::Text2, boxTexts(), repeated);
+    draw();
+}
+
+temarik::BoxTexts Form1::boxTexts() {
+    text1Now_ = Text1->text().toStdU16String();
+    text2Now_ = Text2->text().toStdU16String();
+    return {text1Now_, text2Now_};
+}
+
+// Drawing can re-enter: moving the focus into a box raises its GotFocus,
+// which draws again. So each draw works from its own copy of the screen, and
+// it moves the focus only after showing, and before hiding, so that Qt never
+// passes the focus on to a control of its own choosing.
+void Form1::draw() {
+    const temarik::DrillScreen screen = drill_.screen();
+    drawCaptions(screen);
+    SetBoxText(Text1, screen.text1);
+    SetBoxText(Text2, screen.text2);
+    drawShownControls(screen);
+    if (QWidget* target = focusable(screen.focusTo)) target->setFocus();
+    (screen.poseShown ? static_cast<QWidget*>(Command2) : Command1)->hide();
+}
+
+void Form1::drawCaptions(const temarik::DrillScreen& screen) {
+    Label1->setText(ToQString(screen.heading));
+    Label3->setText(ToQString(screen.operatorMark));
+    Label4->setText(ToQString(screen.a1Text));
+    Label5->setText(ToQString(screen.b1Text));
+    Label6->setText(ToQString(screen.a2Text));
+    Label7->setText(ToQString(screen.b2Text));
+    Label14->setText(ToQString(screen.verdictMark));
+    // The χ cell of each row reads the row as a whole; the marks in words.
+    Label4->setAccessibleName(ToQString(screen.row1Reading));
+    Label6->setAccessibleName(ToQString(screen.row2Reading));
+    Label3->setAccessibleName(ToQString(screen.operatorReading));
+    Label14->setAccessibleName(ToQString(screen.verdictReading));
+}
+
+void Form1::drawShownControls(const temarik::DrillScreen& screen) {
+    if (screen.drillShown) {
+        for (QWidget* control : std::initializer_list<QWidget*>{
+                 Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10,
+                 Label11, Label12, Label13, Label14, Text1, Text2, Line1})
+            control->show();
     }
+    (screen.poseShown ? Command1 : Command2)->show();
 }
 
-void Form1::Text1_GotFocus() { Text1->clear(); }
-
-void Form1::Text2_GotFocus() { Text2->clear(); }
-
-void Form1::Text1_KeyPress(int keyAscii) {
-    if (keyAscii == kEnter && Text2->isVisible()) Text2->setFocus();
-}
-
-void Form1::Text2_KeyPress(int keyAscii) {
-    if (keyAscii != kEnter || !Command2->isVisible()) return;
-    Text2->setText(ToQString(temarik::PrefixPlus(ToU16(Text2->text()))));
-    Command2->setFocus();
-}
-
-void Form1::showProblemCaptions() {
-    Label1->setText(ToQString(temarik::ProblemHeading(state_.problemNo)));
-    Label3->setText(ToQString(temarik::OperatorMark(state_.op)));
-    Label4->setText(ToQString(temarik::XCoefText(static_cast<int>(state_.a1))));
-    Label5->setText(ToQString(temarik::YCoefText(static_cast<int>(state_.b1))));
-    Label6->setText(ToQString(temarik::XCoefText(static_cast<int>(state_.a2))));
-    Label7->setText(ToQString(temarik::YCoefText(state_.b2)));
-
-    // The χ cell of each row reads the row as a whole; the operator in words.
-    Label4->setAccessibleName(
-        ToQString(temarik::RowReading(static_cast<int>(state_.a1), static_cast<int>(state_.b1))));
-    Label6->setAccessibleName(
-        ToQString(temarik::RowReading(static_cast<int>(state_.a2), state_.b2)));
-    Label3->setAccessibleName(state_.op == temarik::opAdd ? QStringLiteral(u"たす")
-                                                          : QStringLiteral(u"ひく"));
-}
-
-void Form1::showVerdict(bool right) {
-    Label14->setText(right ? QStringLiteral(u"○") : QStringLiteral(u"×"));
-    // A screen reader says the verdict in words; the change of name is
-    // announced to one that follows the window.
-    Label14->setAccessibleName(right ? QStringLiteral(u"正解") : QStringLiteral(u"不正解"));
-}
-
-void Form1::showDrill() {
-    for (QWidget* control : std::initializer_list<QWidget*>{
-             Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10,
-             Label11, Label12, Label13, Label14, Text1, Text2, Line1})
-        control->show();
+QWidget* Form1::focusable(temarik::Focusable which) const {
+    switch (which) {
+        case temarik::Focusable::Command1:
+            return Command1;
+        case temarik::Focusable::Command2:
+            return Command2;
+        case temarik::Focusable::Text1:
+            return Text1;
+        case temarik::Focusable::Text2:
+            return Text2;
+        case temarik::Focusable::None:
+            break;
+    }
+    return nullptr;
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == Text1 || watched == Text2)
         return filterAnswerBoxEvent(static_cast<QLineEdit*>(watched), event);
     if ((watched == Command1 || watched == Command2) && event->type() == QEvent::KeyPress) {
-        // A held Enter would otherwise pose or judge again with every repeat.
         const auto* key = static_cast<QKeyEvent*>(event);
-        return IsEnter(key) && key->isAutoRepeat();
+        return IsEnter(key) && !temarik::DrillBehaviour::ButtonTakesEnter(key->isAutoRepeat());
     }
     return QWidget::eventFilter(watched, event);
 }
 
 bool Form1::filterAnswerBoxEvent(QLineEdit* box, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
-        if (!IsFocusMovedWithinWindow(static_cast<QFocusEvent*>(event))) return false;
-        if (box == Text1) {
-            Text1_GotFocus();
-        } else {
-            Text2_GotFocus();
-        }
+        const temarik::Entry how = EntryOf(static_cast<QFocusEvent*>(event));
+        box == Text1 ? Text1_GotFocus(how) : Text2_GotFocus(how);
         return false;
     }
     if (event->type() == QEvent::KeyPress) {
@@ -159,12 +171,8 @@ bool Form1::filterAnswerBoxEvent(QLineEdit* box, QEvent* event) {
         if (!IsEnter(key)) return false;
         // While an input method composes, Enter commits the composition and
         // reaches the box as an input-method event, never as this key press.
-        if (key->isAutoRepeat()) return true;
-        if (box == Text1) {
-            Text1_KeyPress(kEnter);
-        } else {
-            Text2_KeyPress(kEnter);
-        }
+        const bool repeated = key->isAutoRepeat();
+        box == Text1 ? Text1_KeyPress(kEnter, repeated) : Text2_KeyPress(kEnter, repeated);
         return true;
     }
     return false;

@@ -2,8 +2,9 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <string>
 
-#include "drill_state.h"
+#include "drill_behaviour.h"
 #include "random_source.h"
 
 class QFrame;
@@ -20,7 +21,7 @@ class Form1 : public QWidget {
 public:
     explicit Form1(QWidget* parent = nullptr);
 
-    const temarik::DrillState& drillState() const { return state_; }
+    const temarik::DrillState& drillState() const { return drill_.state(); }
     // Replaces the clock seed, so a test can replay one series of problems.
     void seedRandomSource(std::uint64_t seed) { random_.Seed(seed); }
 
@@ -36,19 +37,27 @@ private:
     void Form1_Load();
     void Command1_Click();
     void Command2_Click();
-    void Text1_GotFocus();
-    void Text2_GotFocus();
-    void Text1_KeyPress(int keyAscii);
-    void Text2_KeyPress(int keyAscii);
+    void Text1_GotFocus(temarik::Entry how);
+    void Text2_GotFocus(temarik::Entry how);
+    void Text1_KeyPress(int keyAscii, bool repeated);
+    void Text2_KeyPress(int keyAscii, bool repeated);
 
     void nameControlsForScreenReaders();
-    void showProblemCaptions();
-    void showVerdict(bool right);
-    void showDrill();
     bool filterAnswerBoxEvent(QLineEdit* box, QEvent* event);
 
-    temarik::DrillState state_;
+    // Drawing the behaviour's screen onto the controls.
+    void draw();
+    void drawCaptions(const temarik::DrillScreen& screen);
+    void drawShownControls(const temarik::DrillScreen& screen);
+    QWidget* focusable(temarik::Focusable which) const;
+    temarik::BoxTexts boxTexts();
+
+    // Declared before drill_, which draws from it.
     temarik::RandomSource random_;
+    temarik::DrillBehaviour drill_{random_};
+    // What the boxes held when the last event came in; the behaviour reads
+    // them through views.
+    std::u16string text1Now_, text2Now_;
 
     QLabel* Image1 = nullptr;
     QLabel* Image2 = nullptr;

@@ -1,0 +1,90 @@
+#include "drill_behaviour.h"
+
+#include "answer_reading.h"
+#include "judging.h"
+#include "problem_generation.h"
+#include "problem_text.h"
+#include "spoken_text.h"
+
+namespace temarik {
+
+void DrillBehaviour::BeginEvent(BoxTexts now) {
+    screen_.text1 = now.text1;
+    screen_.text2 = now.text2;
+    screen_.focusTo = Focusable::None;
+    screen_.announcement.clear();
+}
+
+void DrillBehaviour::Pose() {
+    BeginEvent({});
+    PoseProblem(state_, source_);
+    ShowProblem();
+    screen_.drillShown = true;
+    screen_.poseShown = false;
+    screen_.verdictMark.clear();
+    screen_.verdictReading.clear();
+    screen_.focusTo = Focusable::Text1;
+    screen_.announcement = ProblemAnnouncement(state_);
+}
+
+void DrillBehaviour::Judge(BoxTexts now) {
+    BeginEvent(now);
+    // "判定" is only ever shown once a problem is posed; a face that lets a
+    // stray activation through must not judge the zeroed state.
+    if (screen_.poseShown) return;
+    const bool right =
+        IsCorrect(state_, ReadAnswerBox(screen_.text1), ReadAnswerBox(screen_.text2));
+    ShowVerdict(right);
+    screen_.text1.clear();
+    screen_.text2.clear();
+    if (right) {
+        screen_.poseShown = true;
+        screen_.focusTo = Focusable::Command1;
+    } else {
+        screen_.focusTo = Focusable::Text1;
+    }
+}
+
+void DrillBehaviour::EnterBox(Box box, Entry how, BoxTexts now) {
+    BeginEvent(now);
+    if (how != Entry::MovedWithinWindow) return;
+    (box == Box::Text1 ? screen_.text1 : screen_.text2).clear();
+}
+
+void DrillBehaviour::PressEnter(Box box, BoxTexts now, bool repeated) {
+    BeginEvent(now);
+    if (repeated) return;
+    if (box == Box::Text1) {
+        if (screen_.drillShown) screen_.focusTo = Focusable::Text2;
+        return;
+    }
+    // After a right answer "判定" is hidden, and Enter in the ｙ box neither
+    // signs the answer nor moves on.
+    if (screen_.poseShown) return;
+    screen_.text2 = PrefixPlus(screen_.text2);
+    screen_.focusTo = Focusable::Command2;
+}
+
+void DrillBehaviour::ShowProblem() {
+    const int a1 = static_cast<int>(state_.a1);
+    const int b1 = static_cast<int>(state_.b1);
+    const int a2 = static_cast<int>(state_.a2);
+    const int b2 = state_.b2;
+    screen_.heading = ProblemHeading(state_.problemNo);
+    screen_.operatorMark = OperatorMark(state_.op);
+    screen_.a1Text = XCoefText(a1);
+    screen_.b1Text = YCoefText(b1);
+    screen_.a2Text = XCoefText(a2);
+    screen_.b2Text = YCoefText(b2);
+    screen_.row1Reading = RowReading(a1, b1);
+    screen_.row2Reading = RowReading(a2, b2);
+    screen_.operatorReading = OperatorReading(state_.op);
+}
+
+void DrillBehaviour::ShowVerdict(bool right) {
+    screen_.verdictMark = right ? u"○" : u"×";
+    screen_.verdictReading = VerdictReading(right);
+    screen_.announcement = VerdictAnnouncement(right);
+}
+
+}  // namespace temarik

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+
+namespace temarik {
+
+// The controls that can take the keyboard focus, in tab order.
+enum class Focusable { None, Command1, Command2, Text1, Text2 };
+
+// The answer boxes.
+enum class Box { Text1, Text2 };
+
+// Everything a face shows, as plain data: each face (the Qt window, the web
+// page) draws exactly this and decides nothing of its own.
+struct DrillScreen {
+    // Captions of the column calculation (Label1, Label3, Label4 to Label7).
+    std::u16string heading;
+    std::u16string operatorMark = u"＋)";
+    std::u16string a1Text, b1Text, a2Text, b2Text;
+    // What the two answer boxes hold.
+    std::u16string text1, text2;
+    // The verdict mark (Label14): "", "○" or "×".
+    std::u16string verdictMark;
+
+    // The heading, both rows, the rule, the answer row and the verdict cell:
+    // hidden until the first problem, then shown for good.
+    bool drillShown = false;
+    // "出題" (Command1) is shown when true, "判定" (Command2) when false.
+    bool poseShown = true;
+    // Where the last event sent the focus; None when it left it alone.
+    Focusable focusTo = Focusable::None;
+
+    // What a screen reader reads: each row whole, the operation and the
+    // verdict in words, and the news the last event brought, to be spoken
+    // at once ("" when there is none).
+    std::u16string row1Reading, row2Reading;
+    std::u16string operatorReading;  // たす or ひく
+    std::u16string verdictReading;   // "", 正解 or 不正解
+    std::u16string announcement;
+
+    bool operator==(const DrillScreen&) const = default;
+};
+
+}  // namespace temarik
