@@ -29,6 +29,4 @@ std::u16string YCoefText(int c) {
     return c > 1 ? u"+" + DecimalText(c) : DecimalText(c);
 }
 
-std::u16string RowReading(int x, int y) { return XCoefText(x) + u"χ " + YCoefText(y) + u"ｙ"; }
-
 }  // namespace temarik

@@ -12,7 +12,4 @@ std::u16string OperatorMark(int op);           // ＋) or －)
 std::u16string XCoefText(int c);               // 5, -7, "" for 1, "-" for -1
 std::u16string YCoefText(int c);               // +5, -7, "+" for 1, "-" for -1
 
-// A whole row as a screen reader reads it: "3χ -ｙ".
-std::u16string RowReading(int x, int y);
-
 }  // namespace temarik

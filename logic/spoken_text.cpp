@@ -1,12 +1,39 @@
 #include "spoken_text.h"
 
+#include <cstdlib>
+
 #include "problem_text.h"
 
 namespace temarik {
 
+namespace {
+
+constexpr std::u16string_view kMinus = u"マイナス ";
+constexpr std::u16string_view kPlus = u"プラス ";
+
+// The size of a coefficient as written before its letter: nothing for 1.
+std::u16string Magnitude(int c) {
+    const int size = std::abs(c);
+    if (size == 1) return u"";
+    const std::string ascii = std::to_string(size);
+    return std::u16string(ascii.begin(), ascii.end());
+}
+
+std::u16string Term(int c, std::u16string_view positiveSign, std::u16string_view letter) {
+    std::u16string sign(c < 0 ? kMinus : c > 0 ? positiveSign : u"");
+    return sign + Magnitude(c) + std::u16string(letter);
+}
+
+}  // namespace
+
 std::u16string OperatorReading(int op) { return op == opAdd ? u"たす" : u"ひく"; }
 
 std::u16string VerdictReading(bool right) { return right ? u"正解" : u"不正解"; }
+
+// The χ term carries no sign when positive, as in the written row.
+std::u16string RowReading(int x, int y) {
+    return Term(x, u"", u"χ") + u" " + Term(y, kPlus, u"ｙ");
+}
 
 std::u16string ProblemAnnouncement(const DrillState& state) {
     return ProblemHeading(state.problemNo) + u"、" +

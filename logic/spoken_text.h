@@ -6,9 +6,14 @@
 
 namespace temarik {
 
-// The words a screen reader says for what the window shows in marks.
+// The words a screen reader says for what the window shows in marks. Signs
+// are words: a speech engine drops "-" or spells the character's name.
 std::u16string OperatorReading(int op);     // たす or ひく
 std::u16string VerdictReading(bool right);  // 正解 or 不正解
+
+// A whole row: "3χ マイナス ｙ", "マイナス χ プラス 4ｙ". A coefficient of 1
+// is not said, as it is not written.
+std::u16string RowReading(int x, int y);
 
 // The news of an event, spoken at once: the posed problem whole, or the
 // verdict and where the learner goes on from it.

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "quiet_for_screen_readers.h"
+
 namespace {
 
 constexpr int kEnter = 13;
@@ -36,10 +38,14 @@ temarik::Entry EntryOf(const QFocusEvent* focus) {
 }
 
 // Sets a box's text only when it changes, so an unchanged box keeps its
-// caret, its selection and its undo history.
+// caret, its selection and its undo history. The program's own writes are no
+// news to a screen reader, and one heard just before the focus arrives would
+// silence the focus's announcement.
 void SetBoxText(QLineEdit* box, const std::u16string& text) {
     const QString wanted = ToQString(text);
-    if (box->text() != wanted) box->setText(wanted);
+    if (box->text() == wanted) return;
+    const QuietForScreenReaders quiet;
+    box->setText(wanted);
 }
 
 }  // namespace
@@ -102,11 +108,13 @@ temarik::BoxTexts Form1::boxTexts() {
 void Form1::draw() {
     const temarik::DrillScreen screen = drill_.screen();
     drawCaptions(screen);
+    drawReadings(screen);
     SetBoxText(Text1, screen.text1);
     SetBoxText(Text2, screen.text2);
     drawShownControls(screen);
     if (QWidget* target = focusable(screen.focusTo)) target->setFocus();
     (screen.poseShown ? static_cast<QWidget*>(Command2) : Command1)->hide();
+    withdrawNewsOnceFocusLeft();
 }
 
 void Form1::drawCaptions(const temarik::DrillScreen& screen) {
@@ -117,11 +125,6 @@ void Form1::drawCaptions(const temarik::DrillScreen& screen) {
     Label6->setText(ToQString(screen.a2Text));
     Label7->setText(ToQString(screen.b2Text));
     Label14->setText(ToQString(screen.verdictMark));
-    // The χ cell of each row reads the row as a whole; the marks in words.
-    Label4->setAccessibleName(ToQString(screen.row1Reading));
-    Label6->setAccessibleName(ToQString(screen.row2Reading));
-    Label3->setAccessibleName(ToQString(screen.operatorReading));
-    Label14->setAccessibleName(ToQString(screen.verdictReading));
 }
 
 void Form1::drawShownControls(const temarik::DrillScreen& screen) {

@@ -42,7 +42,12 @@ private:
     void Text1_KeyPress(int keyAscii, bool repeated);
     void Text2_KeyPress(int keyAscii, bool repeated);
 
+    // What a screen reader finds (form1_accessibility.cpp).
     void nameControlsForScreenReaders();
+    void drawReadings(const temarik::DrillScreen& screen);
+    void tellNews(QWidget* holder, const QString& news);
+    void withdrawNewsOnceFocusLeft();
+    void withdrawNews();
     bool filterAnswerBoxEvent(QLineEdit* box, QEvent* event);
 
     // Drawing the behaviour's screen onto the controls.
@@ -58,6 +63,8 @@ private:
     // What the boxes held when the last event came in; the behaviour reads
     // them through views.
     std::u16string text1Now_, text2Now_;
+    // The control whose description carries the last news, if any.
+    QWidget* newsHolder_ = nullptr;
 
     QLabel* Image1 = nullptr;
     QLabel* Image2 = nullptr;

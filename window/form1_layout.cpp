@@ -152,20 +152,6 @@ void Form1::styleControls() {
     setTabOrder(Text1, Text2);
 }
 
-void Form1::nameControlsForScreenReaders() {
-    Image1->setAccessibleName(QStringLiteral(u"Temarik 文字式のたし算・ひき算ドリル"));
-    Image2->setAccessibleName(QStringLiteral(u"筆算で練習しよう"));
-    Label1->setAccessibleDescription(QStringLiteral(u"問題の番号"));
-    Label4->setAccessibleDescription(QStringLiteral(u"1行目の式"));
-    Label6->setAccessibleDescription(QStringLiteral(u"2行目の式"));
-    Label3->setAccessibleDescription(QStringLiteral(u"1行目と2行目の計算"));
-    Text1->setAccessibleName(QStringLiteral(u"答えの χ の係数"));
-    Text2->setAccessibleName(QStringLiteral(u"答えの ｙ の係数"));
-    Command1->setAccessibleDescription(QStringLiteral(u"新しい問題を出します"));
-    Command2->setAccessibleDescription(QStringLiteral(u"答えを判定します"));
-    Label14->setAccessibleDescription(QStringLiteral(u"判定の結果"));
-}
-
 void Form1::setStartState() {
     for (QWidget* hidden : std::initializer_list<QWidget*>{
              Label1, Label2, Label3, Label4, Label5, Label6, Label7, Label8, Label9, Label10,

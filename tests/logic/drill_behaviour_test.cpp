@@ -63,8 +63,9 @@ TEST_F(DrillBehaviourTest, PoseShowsTheProblemAndSendsTheFocusToTheXBox) {
     EXPECT_EQ(std::vector<std::u16string>({s.a1Text, s.b1Text, s.a2Text, s.b2Text}),
               std::vector<std::u16string>({u"3", u"-", u"-", u"+4"}));
     EXPECT_EQ(s.operatorReading, u"ひく");
-    EXPECT_NE(s.row1Reading, u"");
-    EXPECT_NE(s.announcement.find(u"第1問"), std::u16string::npos);
+    EXPECT_EQ(s.row1Reading, u"3χ マイナス ｙ");
+    EXPECT_EQ(s.row2Reading, u"マイナス χ プラス 4ｙ");
+    EXPECT_EQ(s.announcement, u"第1問、3χ マイナス ｙ ひく マイナス χ プラス 4ｙ");
     EXPECT_EQ(s.text1 + s.text2 + s.verdictMark, u"");
 }
 

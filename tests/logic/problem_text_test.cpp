@@ -40,9 +40,6 @@ TEST(ProblemTextTest, WorkedExampleRows) {
     // 3χ -ｙ  over  －) -χ +4ｙ
     EXPECT_EQ(XCoefText(3) + u"χ" + YCoefText(-1) + u"ｙ", u"3χ-ｙ");
     EXPECT_EQ(OperatorMark(opSub) + XCoefText(-1) + u"χ" + YCoefText(4) + u"ｙ", u"－)-χ+4ｙ");
-    EXPECT_EQ(RowReading(3, -1), u"3χ -ｙ");
-    EXPECT_EQ(RowReading(-1, 4), u"-χ +4ｙ");
-    EXPECT_EQ(RowReading(1, 1), u"χ +ｙ");
 }
 
 }  // namespace

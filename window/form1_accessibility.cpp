@@ -1,0 +1,119 @@
+// What a screen reader finds in the window: the controls' names, each row
+// read whole and once, the marks in words, and the news of the last event
+// carried by the control the focus goes to.
+#include <QAccessibleWidget>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "form1.h"
+
+namespace {
+
+// How a screen reader is to take a cell, kept on the cell itself so the
+// interface factory can find it.
+constexpr char kReadAs[] = "temarikReadAs";
+constexpr char kSkipped[] = "skipped";
+constexpr char kByName[] = "byName";
+// A control's description when it carries no news.
+constexpr char kUsualDescription[] = "temarikUsualDescription";
+
+// A cell whose words are read with its row (a coefficient, a letter), or the
+// drawn rule: a screen reader's review of the window passes over it.
+class SkippedCell : public QAccessibleWidget {
+public:
+    explicit SkippedCell(QWidget* cell) : QAccessibleWidget(cell, QAccessible::StaticText) {}
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = true;
+        return state;
+    }
+};
+
+// A cell read by its accessible name alone, not by the marks it shows: the
+// row read whole ("3χ マイナス ｙ"), the operation and the verdict in words.
+class CellReadByName : public QAccessibleWidget {
+public:
+    explicit CellReadByName(QWidget* cell) : QAccessibleWidget(cell, QAccessible::StaticText) {}
+};
+
+QAccessibleInterface* CellInterface(const QString&, QObject* object) {
+    auto* cell = qobject_cast<QWidget*>(object);
+    if (cell == nullptr) return nullptr;
+    const QVariant readAs = cell->property(kReadAs);
+    if (readAs == QLatin1String(kSkipped)) return new SkippedCell(cell);
+    if (readAs == QLatin1String(kByName)) return new CellReadByName(cell);
+    return nullptr;
+}
+
+void ReadAs(QWidget* cell, const char* how) {
+    static const bool installed = (QAccessible::installFactory(&CellInterface), true);
+    (void)installed;
+    cell->setProperty(kReadAs, QLatin1String(how));
+    // Setting a caption at birth already made the cell's usual interface;
+    // dropping it lets the factory make the one asked for.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(cell))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void Describe(QWidget* control, const QString& description) {
+    control->setProperty(kUsualDescription, description);
+    control->setAccessibleDescription(description);
+}
+
+QString ToQString(const std::u16string& text) { return QString::fromStdU16String(text); }
+
+}  // namespace
+
+void Form1::nameControlsForScreenReaders() {
+    Image1->setAccessibleName(QStringLiteral(u"Temarik 文字式のたし算・ひき算ドリル"));
+    Image2->setAccessibleName(QStringLiteral(u"筆算で練習しよう"));
+    Describe(Label1, QStringLiteral(u"問題の番号"));
+    Describe(Label4, QStringLiteral(u"1行目の式"));
+    Describe(Label6, QStringLiteral(u"2行目の式"));
+    Describe(Label3, QStringLiteral(u"1行目と2行目の計算"));
+    Text1->setAccessibleName(QStringLiteral(u"答えの χ の係数"));
+    Text2->setAccessibleName(QStringLiteral(u"答えの ｙ の係数"));
+    Describe(Command1, QStringLiteral(u"新しい問題を出します"));
+    Describe(Command2, QStringLiteral(u"答えを判定します"));
+    Describe(Label14, QStringLiteral(u"判定の結果"));
+    for (QWidget* spokenWhole : std::initializer_list<QWidget*>{Label3, Label4, Label6, Label14})
+        ReadAs(spokenWhole, kByName);
+    // Each row is read from its χ cell, and each answer box by its name.
+    for (QWidget* readWithItsRow : std::initializer_list<QWidget*>{
+             Label2, Label5, Label7, Label8, Label9, Label10, Label11, Label12, Label13, Line1})
+        ReadAs(readWithItsRow, kSkipped);
+}
+
+void Form1::drawReadings(const temarik::DrillScreen& screen) {
+    Label4->setAccessibleName(ToQString(screen.row1Reading));
+    Label6->setAccessibleName(ToQString(screen.row2Reading));
+    Label3->setAccessibleName(ToQString(screen.operatorReading));
+    Label14->setAccessibleName(ToQString(screen.verdictReading));
+    if (screen.announcement.empty()) return;
+    QWidget* holder = focusable(screen.focusTo);
+    if (holder == nullptr) holder = focusWidget();
+    if (holder != nullptr) tellNews(holder, ToQString(screen.announcement));
+}
+
+// A screen reader says a control's description when the focus reaches it,
+// and Orca says nothing of changes elsewhere: so the news becomes, for a
+// while, the description of the control the focus goes to. It is set before
+// the focus moves, so the focus event finds it.
+void Form1::tellNews(QWidget* holder, const QString& news) {
+    if (newsHolder_ != nullptr && newsHolder_ != holder) withdrawNews();
+    newsHolder_ = holder;
+    holder->setAccessibleDescription(news);
+}
+
+// The news stays with its control while the focus does (the learner may ask
+// the screen reader again), and goes once the focus moves on.
+void Form1::withdrawNewsOnceFocusLeft() {
+    if (newsHolder_ != nullptr && focusWidget() != newsHolder_) withdrawNews();
+}
+
+void Form1::withdrawNews() {
+    newsHolder_->setAccessibleDescription(newsHolder_->property(kUsualDescription).toString());
+    newsHolder_ = nullptr;
+}
