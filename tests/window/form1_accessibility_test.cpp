@@ -1,0 +1,121 @@
+// What a screen reader finds in the real window: the news of each event on
+// the control the focus goes to, and every row read whole and once.
+#include <QAccessible>
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "form1.h"
+#include "right_answer.h"
+
+class Form1AccessibilityTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void posedProblemIsTheXBoxNewsUntilTheFocusMovesOn();
+    void verdictIsNewsWhereTheFocusGoes();
+    void reviewFindsEachRowWholeAndOnce();
+
+private:
+    QWidget* control(const char* name) {
+        auto* found = form_->findChild<QWidget*>(QString::fromLatin1(name));
+        if (!found) qFatal("no control %s", name);
+        return found;
+    }
+    QAccessibleInterface* reader(const char* name) {
+        return QAccessible::queryAccessibleInterface(control(name));
+    }
+    QString description(const char* name) { return reader(name)->text(QAccessible::Description); }
+    QString spokenName(const char* name) { return reader(name)->text(QAccessible::Name); }
+
+    void press(const char* name) { QTest::keyClick(control(name), Qt::Key_Return); }
+    void answer(const Answer& a) {
+        QTest::keyClicks(control("Text1"), a.x);
+        press("Text1");
+        QTest::keyClicks(control("Text2"), a.y);
+        press("Text2");
+        press("Command2");
+    }
+
+    std::unique_ptr<Form1> form_;
+};
+
+void Form1AccessibilityTest::init() {
+    form_ = std::make_unique<Form1>();
+    form_->seedRandomSource(2026);
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+}
+
+void Form1AccessibilityTest::cleanup() { form_.reset(); }
+
+void Form1AccessibilityTest::posedProblemIsTheXBoxNewsUntilTheFocusMovesOn() {
+    QCOMPARE(description("Command1"), QStringLiteral(u"新しい問題を出します"));
+    press("Command1");
+    QCOMPARE(QApplication::focusWidget(), control("Text1"));
+    const QString problem = QStringLiteral(u"第1問、") + spokenName("Label4") + u' ' +
+                            spokenName("Label3") + u' ' + spokenName("Label6");
+    QCOMPARE(description("Text1"), problem);
+    QVERIFY2(!problem.contains(u'-') && !problem.contains(u'+'), qPrintable(problem));
+
+    QTest::keyClicks(control("Text1"), QStringLiteral("3"));
+    QCOMPARE(description("Text1"), problem);  // typing keeps it for asking again
+    press("Text1");
+    QCOMPARE(QApplication::focusWidget(), control("Text2"));
+    QCOMPARE(description("Text1"), QString());
+    QCOMPARE(description("Text2"), QString());
+}
+
+void Form1AccessibilityTest::verdictIsNewsWhereTheFocusGoes() {
+    press("Command1");
+    Answer wrong = RightAnswerTo(form_->drillState());
+    wrong.y = QString::number(wrong.y.toInt() + 1);
+    answer(wrong);
+    QCOMPARE(QApplication::focusWidget(), control("Text1"));
+    QCOMPARE(description("Text1"), QStringLiteral(u"不正解。同じ問題をもう一度"));
+    QCOMPARE(spokenName("Label14"), QStringLiteral(u"不正解"));
+
+    answer(RightAnswerTo(form_->drillState()));
+    QCOMPARE(QApplication::focusWidget(), control("Command1"));
+    QCOMPARE(description("Command1"), QStringLiteral(u"正解。出題で次の問題へ"));
+    QCOMPARE(description("Text1"), QString());
+    QCOMPARE(spokenName("Label14"), QStringLiteral(u"正解"));
+
+    press("Command1");
+    QCOMPARE(description("Command1"), QStringLiteral(u"新しい問題を出します"));
+    QVERIFY(description("Text1").startsWith(QStringLiteral(u"第2問、")));
+}
+
+void Form1AccessibilityTest::reviewFindsEachRowWholeAndOnce() {
+    press("Command1");
+    // Read by their names alone: each row whole, the operation and the verdict
+    // in words, never the marks they show.
+    for (const char* spokenWhole : {"Label4", "Label6", "Label3", "Label14"}) {
+        QAccessibleInterface* cell = reader(spokenWhole);
+        QVERIFY2(cell->textInterface() == nullptr, spokenWhole);
+        QVERIFY2(!cell->state().invisible, spokenWhole);
+    }
+    QCOMPARE(spokenName("Label3"), form_->drillState().op == temarik::opAdd
+                                       ? QStringLiteral(u"たす")
+                                       : QStringLiteral(u"ひく"));
+    QVERIFY(spokenName("Label4").contains(u'χ') && spokenName("Label4").endsWith(u'ｙ'));
+    QVERIFY(spokenName("Label6").contains(u'χ') && spokenName("Label6").endsWith(u'ｙ'));
+    // Read with their row, or not at all: the review passes over them.
+    for (const char* readWithItsRow : {"Label2", "Label5", "Label7", "Label8", "Label9", "Label10",
+                                       "Label11", "Label12", "Label13", "Line1"}) {
+        QVERIFY2(control(readWithItsRow)->isVisible(), readWithItsRow);
+        QVERIFY2(reader(readWithItsRow)->state().invisible, readWithItsRow);
+    }
+    for (const char* readAsShown : {"Label1", "Text1", "Text2", "Command2", "Image1", "Image2"})
+        QVERIFY2(!reader(readAsShown)->state().invisible, readAsShown);
+    QCOMPARE(reader("Label1")->text(QAccessible::Name), QStringLiteral(u"第1問"));
+}
+
+QTEST_MAIN(Form1AccessibilityTest)
+#include "form1_accessibility_test.moc"
