@@ -64,6 +64,13 @@ void Describe(QWidget* control, const QString& description) {
 
 QString ToQString(const std::u16string& text) { return QString::fromStdU16String(text); }
 
+// Qt tells screen readers of every name set, changed or not; a draw sets
+// only the names that change.
+void Rename(QWidget* cell, const std::u16string& name) {
+    const QString wanted = ToQString(name);
+    if (cell->accessibleName() != wanted) cell->setAccessibleName(wanted);
+}
+
 }  // namespace
 
 void Form1::nameControlsForScreenReaders() {
@@ -87,10 +94,10 @@ void Form1::nameControlsForScreenReaders() {
 }
 
 void Form1::drawReadings(const temarik::DrillScreen& screen) {
-    Label4->setAccessibleName(ToQString(screen.row1Reading));
-    Label6->setAccessibleName(ToQString(screen.row2Reading));
-    Label3->setAccessibleName(ToQString(screen.operatorReading));
-    Label14->setAccessibleName(ToQString(screen.verdictReading));
+    Rename(Label4, screen.row1Reading);
+    Rename(Label6, screen.row2Reading);
+    Rename(Label3, screen.operatorReading);
+    Rename(Label14, screen.verdictReading);
     if (screen.announcement.empty()) return;
     QWidget* holder = focusable(screen.focusTo);
     if (holder == nullptr) holder = focusWidget();

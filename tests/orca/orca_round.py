@@ -36,7 +36,7 @@ class Speech:
         self.path = path
         self.seen = 0
 
-    def _all(self):
+    def everything_said(self):
         try:
             with open(self.path, encoding="utf-8", errors="replace") as log:
                 return [m.group(1) for m in map(SPOKEN.search, log) if m]
@@ -44,20 +44,20 @@ class Speech:
             return []
 
     def after(self, step, *expected, settle=1.0, seconds=20):
-        """Waits until everything Orca said since the last step holds each
-        expected text, then a moment more for what follows; returns it."""
+        """Waits until Orca has said something since the last step, holding
+        each expected text, then a moment more for what follows; returns it."""
         deadline = time.monotonic() + seconds
         while True:
-            said = self._all()[self.seen:]
+            said = self.everything_said()[self.seen:]
             text = " | ".join(said)
-            if all(e in text for e in expected):
+            if said and all(e in text for e in expected):
                 break
             if time.monotonic() > deadline:
                 fail(f"{step}: Orca did not say {[e for e in expected if e not in text]}; "
                      f"it said: {said}")
             time.sleep(0.1)
         time.sleep(settle)
-        said = self._all()[self.seen:]
+        said = self.everything_said()[self.seen:]
         self.seen += len(said)
         print(f"{step}: {said}", flush=True)
         return " | ".join(said)
@@ -126,9 +126,9 @@ def play(speech, app):
 
 
 def review_line(speech, key_name, what):
+    """Moves flat review a line and returns the line Orca reads."""
     key(key_name)
-    said = speech.after(f"flat review, {what}", "", settle=0.8)
-    return said.strip()
+    return speech.after(f"flat review, {what}", settle=0.5).strip()
 
 
 def flat_review(speech, cells, verdict):
@@ -168,7 +168,7 @@ def main():
             os.remove(LOG)
         orca = start(["orca", "-u", prefs, "--debug-file", LOG])
         speech = Speech(LOG)
-        wait_for("Orca to start", lambda: speech._all(), seconds=60)
+        wait_for("Orca to start", lambda: speech.everything_said(), seconds=60)
         env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         program = start([PROGRAM], env=env)
         window = wait_for("the window", lambda: xdotool(
