@@ -169,7 +169,7 @@ def main():
         orca = start(["orca", "-u", prefs, "--debug-file", LOG])
         speech = Speech(LOG)
         wait_for("Orca to start", lambda: speech.everything_said(), seconds=60)
-        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
         program = start([PROGRAM], env=env)
         window = wait_for("the window", lambda: xdotool(
             "search", "--onlyvisible", "--name", "^Temarik$", check=False) or None).split()[0]

@@ -29,7 +29,7 @@ echo "default_driver=null" >"$home/.libao"
 
 # A Japanese locale for this run only, whatever the machine has.
 localedef -i ja_JP -f UTF-8 "$home/locale/ja_JP.UTF-8"
-unset LC_ALL LANGUAGE
+unset LC_ALL LANGUAGE WAYLAND_DISPLAY
 export LOCPATH=$home/locale LANG=ja_JP.UTF-8
 
 # Orca refuses to start beside another Orca of the same user; as root, the
