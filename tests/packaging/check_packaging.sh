@@ -45,4 +45,8 @@ packages=$(tr ',' '\n' <<<"$depends" | awk '{print $1}')
 for needed in fonts-ipafont-gothic libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6; do
     grep -Fxq "$needed" <<<"$packages" || fail "the package does not depend on $needed"
 done
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "Recommends: $recommends"
+tr ',' '\n' <<<"$recommends" | awk '{print $1}' | grep -Fxq qt6-wayland ||
+    fail "the package does not recommend qt6-wayland, the native Wayland platform"
 echo PASS

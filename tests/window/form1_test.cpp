@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "right_answer.h"
+#include "window_activation.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ void Form1Test::init() {
     form_ = std::make_unique<Form1>();
     form_->seedRandomSource(2026);
     form_->show();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(WaitUntilActive(form_.get()));
 }
 
 void Form1Test::cleanup() { form_.reset(); }
@@ -290,9 +291,9 @@ void Form1Test::enteringABoxBlanksItButReactivatingTheWindowDoesNot() {
     QWidget elsewhere;
     elsewhere.show();
     elsewhere.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
-    form_->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    QVERIFY(WaitUntilActive(&elsewhere));
+    SwitchBack(form_.get(), &elsewhere);
+    QVERIFY(WaitUntilActive(form_.get()));
     QCOMPARE(QApplication::focusWidget(), text("Text1"));
     QCOMPARE(text("Text1")->text(), QStringLiteral("7"));
 

@@ -17,6 +17,7 @@
 #include "form1.h"
 #include "judging.h"
 #include "right_answer.h"
+#include "window_activation.h"
 
 namespace {
 
@@ -161,7 +162,7 @@ public:
         form_.seedRandomSource(7);
         form_.show();
         form_.activateWindow();
-        if (!QTest::qWaitForWindowActive(&form_)) qWarning("the drill's window did not activate");
+        if (!WaitUntilActive(&form_)) qWarning("the drill's window did not activate");
     }
 
     std::optional<Failure> Run(const std::vector<Action>& actions) {
@@ -260,11 +261,11 @@ private:
             case Kind::SwitchAway:
                 elsewhere_.show();
                 elsewhere_.activateWindow();
-                if (!QTest::qWaitForWindowActive(&elsewhere_)) qWarning("no switch away");
+                if (!WaitUntilActive(&elsewhere_)) qWarning("no switch away");
                 break;
             case Kind::SwitchBack:
-                form_.activateWindow();
-                if (!QTest::qWaitForWindowActive(&form_)) qWarning("no switch back");
+                SwitchBack(&form_, &elsewhere_);
+                if (!WaitUntilActive(&form_)) qWarning("no switch back");
                 break;
             case Kind::AnswerRight:
                 TypeRightAnswer();
