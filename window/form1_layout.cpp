@@ -30,6 +30,12 @@ const QColor kWindowGreen(192, 255, 192);
 const QColor kYellow(255, 255, 0);
 const QColor kPaleYellow(255, 255, 128);
 const QColor kRed(255, 0, 0);
+// The layout's backgrounds are fixed and light, so their text colour is fixed
+// too: a dark desktop theme's light text would vanish on them.
+const QColor kBlack(0, 0, 0);
+// A selection in an answer box: light on dark, plain on the yellow box.
+const QColor kSelectionBackground(0, 0, 128);
+const QColor kSelectionText(255, 255, 255);
 
 constexpr int kTextPixels = PointsToPixels(18);
 constexpr int kHeadingPixels = PointsToPixels(21.75);
@@ -84,6 +90,7 @@ void Form1::createControls() {
         label->setAlignment(cell.alignment);
         label->setAutoFillBackground(true);
         Paint(label, QPalette::Window, cell.background);
+        Paint(label, QPalette::WindowText, kBlack);
     }
     Label1->setFont(DrillFont(kHeadingPixels));
     Label14->setFont(DrillFont(kVerdictPixels));
@@ -120,14 +127,13 @@ void Form1::placeControls() {
 
 void Form1::styleControls() {
     setWindowTitle(QStringLiteral("Temarik"));
-    setWindowIcon(QIcon(ToPixmap(kWindowIcon)));
+    setWindowIcon(ToIcon(kWindowIcon));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setAutoFillBackground(true);
     Paint(this, QPalette::Window, kWindowGreen);
 
-    Image1->setPixmap(ToPixmap(kTitleBanner));
-    Image2->setPixmap(ToPixmap(kCreditBanner));
+    drawBannersForScreen();
 
     for (QLineEdit* box : {Text1, Text2}) {
         box->setFrame(false);
@@ -135,6 +141,10 @@ void Form1::styleControls() {
         box->setAutoFillBackground(true);
         Paint(box, QPalette::Base, kYellow);
         Paint(box, QPalette::Window, kYellow);
+        // The caret is drawn in the text colour.
+        Paint(box, QPalette::Text, kBlack);
+        Paint(box, QPalette::Highlight, kSelectionBackground);
+        Paint(box, QPalette::HighlightedText, kSelectionText);
         box->installEventFilter(this);
     }
     for (QPushButton* button : {Command1, Command2}) {
@@ -145,11 +155,18 @@ void Form1::styleControls() {
 
     Line1->setFrameShape(QFrame::NoFrame);
     Line1->setAutoFillBackground(true);
-    Paint(Line1, QPalette::Window, palette().color(QPalette::WindowText));
+    Paint(Line1, QPalette::Window, kBlack);
 
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Text1);
     setTabOrder(Text1, Text2);
+}
+
+void Form1::drawBannersForScreen() {
+    const qreal ratio = devicePixelRatioF();
+    if (!Image1->pixmap().isNull() && Image1->pixmap().devicePixelRatio() == ratio) return;
+    Image1->setPixmap(BannerFor(kTitleBanner, ratio));
+    Image2->setPixmap(BannerFor(kCreditBanner, ratio));
 }
 
 void Form1::nameControlsForScreenReaders() {
