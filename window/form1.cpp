@@ -162,8 +162,10 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
 
 bool Form1::event(QEvent* event) {
     const bool handled = QWidget::event(event);
-    // On a screen of another pixel density, the banners drawn for it.
-    if (event->type() == QEvent::ScreenChangeInternal) drawBannersForScreen();
+    // Shown on, or moved to, a screen of another pixel density: the banners
+    // drawn for it.
+    if (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal)
+        drawBannersForScreen();
     return handled;
 }
 

@@ -184,6 +184,8 @@ void Form1Test::layout() {
     QCOMPARE(form_->minimumSize(), form_->maximumSize());
     QCOMPARE(form_->palette().color(QPalette::Window), QColor(192, 255, 192));
     QCOMPARE(form_->windowTitle(), QStringLiteral("Temarik"));
+    // The scaled runs of these tests really run scaled.
+    QCOMPARE(form_->devicePixelRatioF(), qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble());
 
     auto* widget = form_->findChild<QWidget*>(name);
     QVERIFY(widget);
