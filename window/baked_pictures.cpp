@@ -29,8 +29,11 @@ QPixmap BannerFor(BakedPictures drawings, qreal ratio) {
     return pixmap;
 }
 
-QIcon ToIcon(BakedPictures sizes) {
+QIcon ToIcon(BakedPictures sizes, int largest) {
     QIcon icon;
-    for (const BakedPicture& size : sizes) icon.addPixmap(QPixmap::fromImage(ToImage(size)));
+    for (const BakedPicture& size : sizes) {
+        icon.addPixmap(QPixmap::fromImage(ToImage(size)));
+        if (size.width >= largest) break;
+    }
     return icon;
 }

@@ -31,5 +31,8 @@ QImage ToImage(const BakedPicture& picture);
 // ratio between two drawings, the finer one brought down to it.
 QPixmap BannerFor(BakedPictures drawings, qreal ratio);
 
-// The icon at every size it was drawn at.
-QIcon ToIcon(BakedPictures sizes);
+// The icon at every size it was drawn at, smallest first, up to the first
+// that is at least `largest` pixels: the sizes a desktop shows a window's
+// icon at on a screen of the window's density, and no larger ones, which
+// every start would otherwise convert and send.
+QIcon ToIcon(BakedPictures sizes, int largest);

@@ -127,7 +127,10 @@ void Form1::placeControls() {
 
 void Form1::styleControls() {
     setWindowTitle(QStringLiteral("Temarik"));
-    setWindowIcon(ToIcon(kWindowIcon));
+    // A window's icon is shown at up to 64 of the layout's pixels (in task
+    // switchers); the title bar takes 16 to 32.
+    constexpr int kLargestIconPixels = 64;
+    setWindowIcon(ToIcon(kWindowIcon, static_cast<int>(kLargestIconPixels * devicePixelRatioF())));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setAutoFillBackground(true);

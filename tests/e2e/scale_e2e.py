@@ -8,6 +8,7 @@ the ratio, not a 1x picture blown up.
 Run inside an X server: tests/e2e/run_e2e.sh does that.
 """
 import os
+import re
 import subprocess
 import sys
 import time
@@ -60,6 +61,12 @@ def edge_widths(shot, rect, ratio):
     return widths
 
 
+def icon_sizes(window):
+    out = subprocess.run(["xprop", "-id", window, "_NET_WM_ICON"], check=True,
+                         capture_output=True, text=True, timeout=30).stdout
+    return [int(w) for w, _ in re.findall(r"Icon \((\d+) x (\d+)\)", out)]
+
+
 def check_layout(shot, name, ratio):
     heading = shot.pixels(*scaled((8, 80, 137, 33), ratio))
     if sum(1 for p in heading if p == (255, 0, 0)) / len(heading) < 0.3:
@@ -84,6 +91,9 @@ def main():
         for name, environment, dpi, ratio in CASES:
             set_screen_dpi(dpi)
             with drill_window(PROGRAM, **environment) as window:
+                sizes = icon_sizes(window)
+                if not sizes or max(sizes) < 32 * ratio:
+                    fail(f"{name}: the window icon comes in {sizes} pixels only")
                 xdotool("key", "Return")
                 time.sleep(0.5)
                 file = name.replace(" ", "-").replace("=", "-")
@@ -94,8 +104,8 @@ def main():
             check_layout(shot, name, ratio)
             widths = edge_widths(shot, TITLE_BANNER, ratio)
             sharpness[name] = sum(widths) / len(widths)
-            print(f"{name}: {shot.width}x{shot.height}, {len(widths)} lettering edges, "
-                  f"{sharpness[name]:.2f} pixels wide on average")
+            print(f"{name}: {shot.width}x{shot.height}, icon sizes {sizes}, "
+                  f"{len(widths)} lettering edges, {sharpness[name]:.2f} pixels wide on average")
         at_one = sharpness["ratio 1"]
         for name, width in sharpness.items():
             if width > at_one * 1.25:

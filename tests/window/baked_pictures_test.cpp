@@ -92,13 +92,16 @@ void BakedPicturesTest::bannerIsDrawnForTheRatio() {
 }
 
 void BakedPicturesTest::windowIconHasEverySize() {
-    const QIcon icon = ToIcon(kWindowIcon);
+    const QIcon icon = ToIcon(kWindowIcon, 128);
     QCOMPARE(icon.availableSizes(),
              (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}, {128, 128}}));
     QCOMPARE(Comparable(icon.pixmap(QSize(48, 48), 1.0).toImage()),
              Comparable(QImage(Drawing("icons/48x48.png"))));
     QCOMPARE(Comparable(icon.pixmap(QSize(32, 32), 2.0).toImage()),
              Comparable(QImage(Drawing("icons/64x64.png"))));
+    QCOMPARE(ToIcon(kWindowIcon, 64).availableSizes(),
+             (QList<QSize>{{16, 16}, {32, 32}, {48, 48}, {64, 64}}));
+    QCOMPARE(ToIcon(kWindowIcon, 80).availableSizes().last(), QSize(128, 128));
 }
 
 QTEST_MAIN(BakedPicturesTest)

@@ -231,6 +231,10 @@ void Form1Test::startStateShowsOnlyBannersAndPoseButton() {
         if (w->isVisible()) shown << w->objectName();
     shown.sort();
     QCOMPARE(shown, (QStringList{"Command1", "Image1", "Image2"}));
+    // The icon is drawn for the screen's density up to a task switcher's size.
+    const QList<QSize> iconSizes = form_->windowIcon().availableSizes();
+    QVERIFY(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(32, 32)));
+    QVERIFY(iconSizes.last().width() >= std::min(128.0, 64 * form_->devicePixelRatioF()));
     QCOMPARE(QApplication::focusWidget(), button("Command1"));
 
     for (int i = 0; i < 4; ++i) {
