@@ -46,6 +46,7 @@ struct LabelCell {
     const char* name;
     QRect twips;
     QColor background;
+    QColor text;
     Qt::Alignment alignment;
     const char16_t* startText;
 };
@@ -54,9 +55,15 @@ const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 const Qt::Alignment kCentre = Qt::AlignCenter;
 
-void Paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+struct Paint {
+    QPalette::ColorRole role;
+    QColor colour;
+};
+
+// Sets every role at once: each palette change costs a round of events.
+void PaintWith(QWidget* widget, std::initializer_list<Paint> paints) {
     QPalette palette = widget->palette();
-    palette.setColor(role, colour);
+    for (const Paint& paint : paints) palette.setColor(paint.role, paint.colour);
     widget->setPalette(palette);
 }
 
@@ -64,20 +71,20 @@ void Paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
 
 void Form1::createControls() {
     const LabelCell cells[] = {
-        {&Form1::Label1, "Label1", {120, 1200, 2055, 495}, kRed, kCentre, u""},
-        {&Form1::Label2, "Label2", {120, 1800, 855, 375}, kPaleYellow, kCentre, u""},
-        {&Form1::Label4, "Label4", {960, 1800, 615, 375}, kPaleYellow, kRight, u""},
-        {&Form1::Label8, "Label8", {1560, 1800, 495, 375}, kPaleYellow, kLeft, u"χ"},
-        {&Form1::Label5, "Label5", {2040, 1800, 615, 375}, kPaleYellow, kRight, u""},
-        {&Form1::Label9, "Label9", {2640, 1800, 495, 375}, kPaleYellow, kLeft, u"ｙ"},
-        {&Form1::Label3, "Label3", {120, 2160, 855, 375}, kPaleYellow, kCentre, u"＋)"},
-        {&Form1::Label6, "Label6", {960, 2160, 615, 375}, kPaleYellow, kRight, u""},
-        {&Form1::Label10, "Label10", {1560, 2160, 495, 375}, kPaleYellow, kLeft, u"χ"},
-        {&Form1::Label7, "Label7", {2040, 2160, 615, 375}, kPaleYellow, kRight, u""},
-        {&Form1::Label11, "Label11", {2640, 2160, 495, 375}, kPaleYellow, kLeft, u"ｙ"},
-        {&Form1::Label12, "Label12", {1560, 2625, 495, 495}, kYellow, kLeft, u"χ"},
-        {&Form1::Label13, "Label13", {2640, 2625, 495, 495}, kYellow, kLeft, u"ｙ"},
-        {&Form1::Label14, "Label14", {3240, 2400, 975, 735}, kYellow, kCentre, u""},
+        {&Form1::Label1, "Label1", {120, 1200, 2055, 495}, kRed, kBlack, kCentre, u""},
+        {&Form1::Label2, "Label2", {120, 1800, 855, 375}, kPaleYellow, kBlack, kCentre, u""},
+        {&Form1::Label4, "Label4", {960, 1800, 615, 375}, kPaleYellow, kBlack, kRight, u""},
+        {&Form1::Label8, "Label8", {1560, 1800, 495, 375}, kPaleYellow, kBlack, kLeft, u"χ"},
+        {&Form1::Label5, "Label5", {2040, 1800, 615, 375}, kPaleYellow, kBlack, kRight, u""},
+        {&Form1::Label9, "Label9", {2640, 1800, 495, 375}, kPaleYellow, kBlack, kLeft, u"ｙ"},
+        {&Form1::Label3, "Label3", {120, 2160, 855, 375}, kPaleYellow, kBlack, kCentre, u"＋)"},
+        {&Form1::Label6, "Label6", {960, 2160, 615, 375}, kPaleYellow, kBlack, kRight, u""},
+        {&Form1::Label10, "Label10", {1560, 2160, 495, 375}, kPaleYellow, kBlack, kLeft, u"χ"},
+        {&Form1::Label7, "Label7", {2040, 2160, 615, 375}, kPaleYellow, kBlack, kRight, u""},
+        {&Form1::Label11, "Label11", {2640, 2160, 495, 375}, kPaleYellow, kBlack, kLeft, u"ｙ"},
+        {&Form1::Label12, "Label12", {1560, 2625, 495, 495}, kYellow, kBlack, kLeft, u"χ"},
+        {&Form1::Label13, "Label13", {2640, 2625, 495, 495}, kYellow, kBlack, kLeft, u"ｙ"},
+        {&Form1::Label14, "Label14", {3240, 2400, 975, 735}, kYellow, kRed, kCentre, u""},
     };
     // Set before any control exists, so every control is born with the
     // window's face and none lays out its text in a face it never shows.
@@ -89,12 +96,10 @@ void Form1::createControls() {
         label->setGeometry(TwipRect(cell.twips));
         label->setAlignment(cell.alignment);
         label->setAutoFillBackground(true);
-        Paint(label, QPalette::Window, cell.background);
-        Paint(label, QPalette::WindowText, kBlack);
+        PaintWith(label, {{QPalette::Window, cell.background}, {QPalette::WindowText, cell.text}});
     }
     Label1->setFont(DrillFont(kHeadingPixels));
     Label14->setFont(DrillFont(kVerdictPixels));
-    Paint(Label14, QPalette::WindowText, kRed);
 
     Text1 = new QLineEdit(this);
     Text2 = new QLineEdit(this);
@@ -134,7 +139,7 @@ void Form1::styleControls() {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setAutoFillBackground(true);
-    Paint(this, QPalette::Window, kWindowGreen);
+    PaintWith(this, {{QPalette::Window, kWindowGreen}});
 
     drawBannersForScreen();
 
@@ -142,12 +147,12 @@ void Form1::styleControls() {
         box->setFrame(false);
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         box->setAutoFillBackground(true);
-        Paint(box, QPalette::Base, kYellow);
-        Paint(box, QPalette::Window, kYellow);
         // The caret is drawn in the text colour.
-        Paint(box, QPalette::Text, kBlack);
-        Paint(box, QPalette::Highlight, kSelectionBackground);
-        Paint(box, QPalette::HighlightedText, kSelectionText);
+        PaintWith(box, {{QPalette::Base, kYellow},
+                        {QPalette::Window, kYellow},
+                        {QPalette::Text, kBlack},
+                        {QPalette::Highlight, kSelectionBackground},
+                        {QPalette::HighlightedText, kSelectionText}});
         box->installEventFilter(this);
     }
     for (QPushButton* button : {Command1, Command2}) {
@@ -158,7 +163,7 @@ void Form1::styleControls() {
 
     Line1->setFrameShape(QFrame::NoFrame);
     Line1->setAutoFillBackground(true);
-    Paint(Line1, QPalette::Window, kBlack);
+    PaintWith(Line1, {{QPalette::Window, kBlack}});
 
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Text1);
