@@ -163,6 +163,15 @@ bool Form1::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+bool Form1::event(QEvent* event) {
+    const bool handled = QWidget::event(event);
+    // Shown on, or moved to, a screen of another pixel density: the banners
+    // drawn for it.
+    if (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal)
+        drawBannersForScreen();
+    return handled;
+}
+
 bool Form1::filterAnswerBoxEvent(QLineEdit* box, QEvent* event) {
     if (event->type() == QEvent::FocusIn) {
         const temarik::Entry how = EntryOf(static_cast<QFocusEvent*>(event));

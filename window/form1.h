@@ -27,12 +27,14 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void createControls();
     void placeControls();
     void styleControls();
     void setStartState();
+    void drawBannersForScreen();
 
     void Form1_Load();
     void Command1_Click();

@@ -30,6 +30,12 @@ const QColor kWindowGreen(192, 255, 192);
 const QColor kYellow(255, 255, 0);
 const QColor kPaleYellow(255, 255, 128);
 const QColor kRed(255, 0, 0);
+// The layout's backgrounds are fixed and light, so their text colour is fixed
+// too: a dark desktop theme's light text would vanish on them.
+const QColor kBlack(0, 0, 0);
+// A selection in an answer box: light on dark, plain on the yellow box.
+const QColor kSelectionBackground(0, 0, 128);
+const QColor kSelectionText(255, 255, 255);
 
 constexpr int kTextPixels = PointsToPixels(18);
 constexpr int kHeadingPixels = PointsToPixels(21.75);
@@ -40,6 +46,7 @@ struct LabelCell {
     const char* name;
     QRect twips;
     QColor background;
+    QColor text;
     Qt::Alignment alignment;
     const char16_t* startText;
 };
@@ -48,9 +55,15 @@ const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 const Qt::Alignment kCentre = Qt::AlignCenter;
 
-void Paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+struct Paint {
+    QPalette::ColorRole role;
+    QColor colour;
+};
+
+// Sets every role at once: each palette change costs a round of events.
+void PaintWith(QWidget* widget, std::initializer_list<Paint> paints) {
     QPalette palette = widget->palette();
-    palette.setColor(role, colour);
+    for (const Paint& paint : paints) palette.setColor(paint.role, paint.colour);
     widget->setPalette(palette);
 }
 
@@ -58,20 +71,20 @@ void Paint(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
 
 void Form1::createControls() {
     const LabelCell cells[] = {
-        {&Form1::Label1, "Label1", {120, 1200, 2055, 495}, kRed, kCentre, u""},
-        {&Form1::Label2, "Label2", {120, 1800, 855, 375}, kPaleYellow, kCentre, u""},
-        {&Form1::Label4, "Label4", {960, 1800, 615, 375}, kPaleYellow, kRight, u""},
-        {&Form1::Label8, "Label8", {1560, 1800, 495, 375}, kPaleYellow, kLeft, u"χ"},
-        {&Form1::Label5, "Label5", {2040, 1800, 615, 375}, kPaleYellow, kRight, u""},
-        {&Form1::Label9, "Label9", {2640, 1800, 495, 375}, kPaleYellow, kLeft, u"ｙ"},
-        {&Form1::Label3, "Label3", {120, 2160, 855, 375}, kPaleYellow, kCentre, u"＋)"},
-        {&Form1::Label6, "Label6", {960, 2160, 615, 375}, kPaleYellow, kRight, u""},
-        {&Form1::Label10, "Label10", {1560, 2160, 495, 375}, kPaleYellow, kLeft, u"χ"},
-        {&Form1::Label7, "Label7", {2040, 2160, 615, 375}, kPaleYellow, kRight, u""},
-        {&Form1::Label11, "Label11", {2640, 2160, 495, 375}, kPaleYellow, kLeft, u"ｙ"},
-        {&Form1::Label12, "Label12", {1560, 2625, 495, 495}, kYellow, kLeft, u"χ"},
-        {&Form1::Label13, "Label13", {2640, 2625, 495, 495}, kYellow, kLeft, u"ｙ"},
-        {&Form1::Label14, "Label14", {3240, 2400, 975, 735}, kYellow, kCentre, u""},
+        {&Form1::Label1, "Label1", {120, 1200, 2055, 495}, kRed, kBlack, kCentre, u""},
+        {&Form1::Label2, "Label2", {120, 1800, 855, 375}, kPaleYellow, kBlack, kCentre, u""},
+        {&Form1::Label4, "Label4", {960, 1800, 615, 375}, kPaleYellow, kBlack, kRight, u""},
+        {&Form1::Label8, "Label8", {1560, 1800, 495, 375}, kPaleYellow, kBlack, kLeft, u"χ"},
+        {&Form1::Label5, "Label5", {2040, 1800, 615, 375}, kPaleYellow, kBlack, kRight, u""},
+        {&Form1::Label9, "Label9", {2640, 1800, 495, 375}, kPaleYellow, kBlack, kLeft, u"ｙ"},
+        {&Form1::Label3, "Label3", {120, 2160, 855, 375}, kPaleYellow, kBlack, kCentre, u"＋)"},
+        {&Form1::Label6, "Label6", {960, 2160, 615, 375}, kPaleYellow, kBlack, kRight, u""},
+        {&Form1::Label10, "Label10", {1560, 2160, 495, 375}, kPaleYellow, kBlack, kLeft, u"χ"},
+        {&Form1::Label7, "Label7", {2040, 2160, 615, 375}, kPaleYellow, kBlack, kRight, u""},
+        {&Form1::Label11, "Label11", {2640, 2160, 495, 375}, kPaleYellow, kBlack, kLeft, u"ｙ"},
+        {&Form1::Label12, "Label12", {1560, 2625, 495, 495}, kYellow, kBlack, kLeft, u"χ"},
+        {&Form1::Label13, "Label13", {2640, 2625, 495, 495}, kYellow, kBlack, kLeft, u"ｙ"},
+        {&Form1::Label14, "Label14", {3240, 2400, 975, 735}, kYellow, kRed, kCentre, u""},
     };
     // Set before any control exists, so every control is born with the
     // window's face and none lays out its text in a face it never shows.
@@ -83,11 +96,10 @@ void Form1::createControls() {
         label->setGeometry(TwipRect(cell.twips));
         label->setAlignment(cell.alignment);
         label->setAutoFillBackground(true);
-        Paint(label, QPalette::Window, cell.background);
+        PaintWith(label, {{QPalette::Window, cell.background}, {QPalette::WindowText, cell.text}});
     }
     Label1->setFont(DrillFont(kHeadingPixels));
     Label14->setFont(DrillFont(kVerdictPixels));
-    Paint(Label14, QPalette::WindowText, kRed);
 
     Text1 = new QLineEdit(this);
     Text2 = new QLineEdit(this);
@@ -120,21 +132,27 @@ void Form1::placeControls() {
 
 void Form1::styleControls() {
     setWindowTitle(QStringLiteral("Temarik"));
-    setWindowIcon(QIcon(ToPixmap(kWindowIcon)));
+    // A window's icon is shown at up to 64 of the layout's pixels (in task
+    // switchers); the title bar takes 16 to 32.
+    constexpr int kLargestIconPixels = 64;
+    setWindowIcon(ToIcon(kWindowIcon, static_cast<int>(kLargestIconPixels * devicePixelRatioF())));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setAutoFillBackground(true);
-    Paint(this, QPalette::Window, kWindowGreen);
+    PaintWith(this, {{QPalette::Window, kWindowGreen}});
 
-    Image1->setPixmap(ToPixmap(kTitleBanner));
-    Image2->setPixmap(ToPixmap(kCreditBanner));
+    drawBannersForScreen();
 
     for (QLineEdit* box : {Text1, Text2}) {
         box->setFrame(false);
         box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         box->setAutoFillBackground(true);
-        Paint(box, QPalette::Base, kYellow);
-        Paint(box, QPalette::Window, kYellow);
+        // The caret is drawn in the text colour.
+        PaintWith(box, {{QPalette::Base, kYellow},
+                        {QPalette::Window, kYellow},
+                        {QPalette::Text, kBlack},
+                        {QPalette::Highlight, kSelectionBackground},
+                        {QPalette::HighlightedText, kSelectionText}});
         box->installEventFilter(this);
     }
     for (QPushButton* button : {Command1, Command2}) {
@@ -145,11 +163,18 @@ void Form1::styleControls() {
 
     Line1->setFrameShape(QFrame::NoFrame);
     Line1->setAutoFillBackground(true);
-    Paint(Line1, QPalette::Window, palette().color(QPalette::WindowText));
+    PaintWith(Line1, {{QPalette::Window, kBlack}});
 
     setTabOrder(Command1, Command2);
     setTabOrder(Command2, Text1);
     setTabOrder(Text1, Text2);
+}
+
+void Form1::drawBannersForScreen() {
+    const qreal ratio = devicePixelRatioF();
+    if (!Image1->pixmap().isNull() && Image1->pixmap().devicePixelRatio() == ratio) return;
+    Image1->setPixmap(BannerFor(kTitleBanner, ratio));
+    Image2->setPixmap(BannerFor(kCreditBanner, ratio));
 }
 
 void Form1::setStartState() {

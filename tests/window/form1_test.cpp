@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QtTest>
+#include <cmath>
 
 #include "right_answer.h"
 #include "window_activation.h"
@@ -20,6 +21,34 @@ Answer WrongAnswer(const temarik::DrillState& s) {
     return a;
 }
 
+// The colours a dark desktop theme hands the program (as Adwaita's dark
+// variant does through the gtk3 platform theme): light text on dark ground.
+QPalette DarkThemePalette() {
+    QPalette dark(QColor(53, 53, 53));
+    const QColor lightText(238, 238, 236);
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText,
+                      QPalette::BrightText, QPalette::HighlightedText})
+        dark.setColor(role, lightText);
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    dark.setColor(QPalette::Base, QColor(45, 45, 45));
+    dark.setColor(QPalette::Highlight, QColor(21, 83, 158));
+    return dark;
+}
+
+// WCAG 2's relative luminance and contrast ratio.
+double RelativeLuminance(const QColor& colour) {
+    const auto linear = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+    const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 QKeyEvent AutoRepeatedEnter() {
     return QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
 }
@@ -30,6 +59,7 @@ class Form1Test : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -46,6 +76,9 @@ private slots:
     void heldEnterDoesNotJudgeAgain();
     void answerTypedThroughAnInputMethodIsJudged();
     void longestTextsFitTheirCells();
+    void textStandsOutFromItsBackground_data();
+    void textStandsOutFromItsBackground();
+    void fixedColoursHoldWhenTheThemeChanges();
 
 private:
     template <typename T>
@@ -75,6 +108,11 @@ private:
     std::unique_ptr<Form1> form_;
 };
 
+void Form1Test::initTestCase() {
+    // Set before any window is made, as a desktop theme is.
+    if (qgetenv("TEMARIK_TEST_PALETTE") == "dark") QApplication::setPalette(DarkThemePalette());
+}
+
 void Form1Test::init() {
     form_ = std::make_unique<Form1>();
     form_->seedRandomSource(2026);
@@ -88,13 +126,13 @@ void Form1Test::layout_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QColor>("background");
-    QTest::addColumn<QColor>("foreground");  // invalid: the system's text colour
+    QTest::addColumn<QColor>("foreground");  // invalid: no text, or the system's
     QTest::addColumn<int>("fontPixels");     // 0: no text
     QTest::addColumn<int>("alignment");      // horizontal part; 0: none
     QTest::addColumn<QString>("startText");
     QTest::addColumn<bool>("startsShown");
 
-    const QColor yellow(255, 255, 0), pale(255, 255, 128), red(255, 0, 0), none;
+    const QColor yellow(255, 255, 0), pale(255, 255, 128), red(255, 0, 0), black(0, 0, 0), none;
     const int left = Qt::AlignLeft, right = Qt::AlignRight, centre = Qt::AlignHCenter;
     struct Row {
         const char* name;
@@ -106,21 +144,21 @@ void Form1Test::layout_data() {
     };
     const Row rows[] = {
         {"Image1", {8, 8, 275, 65}, none, none, 0, 0, u"", true},
-        {"Label1", {8, 80, 137, 33}, red, none, 29, centre, u"", false},
-        {"Label2", {8, 120, 57, 25}, pale, none, 24, centre, u"", false},
-        {"Label4", {64, 120, 41, 25}, pale, none, 24, right, u"", false},
-        {"Label8", {104, 120, 33, 25}, pale, none, 24, left, u"χ", false},
-        {"Label5", {136, 120, 41, 25}, pale, none, 24, right, u"", false},
-        {"Label9", {176, 120, 33, 25}, pale, none, 24, left, u"ｙ", false},
-        {"Label3", {8, 144, 57, 25}, pale, none, 24, centre, u"＋)", false},
-        {"Label6", {64, 144, 41, 25}, pale, none, 24, right, u"", false},
-        {"Label10", {104, 144, 33, 25}, pale, none, 24, left, u"χ", false},
-        {"Label7", {136, 144, 41, 25}, pale, none, 24, right, u"", false},
-        {"Label11", {176, 144, 33, 25}, pale, none, 24, left, u"ｙ", false},
-        {"Text1", {8, 175, 97, 33}, yellow, none, 24, right, u"", false},
-        {"Label12", {104, 175, 33, 33}, yellow, none, 24, left, u"χ", false},
-        {"Text2", {136, 175, 41, 33}, yellow, none, 24, right, u"", false},
-        {"Label13", {176, 175, 33, 33}, yellow, none, 24, left, u"ｙ", false},
+        {"Label1", {8, 80, 137, 33}, red, black, 29, centre, u"", false},
+        {"Label2", {8, 120, 57, 25}, pale, black, 24, centre, u"", false},
+        {"Label4", {64, 120, 41, 25}, pale, black, 24, right, u"", false},
+        {"Label8", {104, 120, 33, 25}, pale, black, 24, left, u"χ", false},
+        {"Label5", {136, 120, 41, 25}, pale, black, 24, right, u"", false},
+        {"Label9", {176, 120, 33, 25}, pale, black, 24, left, u"ｙ", false},
+        {"Label3", {8, 144, 57, 25}, pale, black, 24, centre, u"＋)", false},
+        {"Label6", {64, 144, 41, 25}, pale, black, 24, right, u"", false},
+        {"Label10", {104, 144, 33, 25}, pale, black, 24, left, u"χ", false},
+        {"Label7", {136, 144, 41, 25}, pale, black, 24, right, u"", false},
+        {"Label11", {176, 144, 33, 25}, pale, black, 24, left, u"ｙ", false},
+        {"Text1", {8, 175, 97, 33}, yellow, black, 24, right, u"", false},
+        {"Label12", {104, 175, 33, 33}, yellow, black, 24, left, u"χ", false},
+        {"Text2", {136, 175, 41, 33}, yellow, black, 24, right, u"", false},
+        {"Label13", {176, 175, 33, 33}, yellow, black, 24, left, u"ｙ", false},
         {"Command1", {216, 120, 65, 33}, none, none, 24, 0, u"出題", true},
         {"Command2", {216, 120, 65, 33}, none, none, 24, 0, u"判定", false},
         {"Label14", {216, 160, 65, 49}, yellow, red, 48, centre, u"", false},
@@ -147,6 +185,8 @@ void Form1Test::layout() {
     QCOMPARE(form_->minimumSize(), form_->maximumSize());
     QCOMPARE(form_->palette().color(QPalette::Window), QColor(192, 255, 192));
     QCOMPARE(form_->windowTitle(), QStringLiteral("Temarik"));
+    // The scaled runs of these tests really run scaled.
+    QCOMPARE(form_->devicePixelRatioF(), qEnvironmentVariable("QT_SCALE_FACTOR", "1").toDouble());
 
     auto* widget = form_->findChild<QWidget*>(name);
     QVERIFY(widget);
@@ -156,14 +196,19 @@ void Form1Test::layout() {
         const auto role = qobject_cast<QLineEdit*>(widget) ? QPalette::Base : QPalette::Window;
         QCOMPARE(widget->palette().color(role), background);
     }
-    if (foreground.isValid()) QCOMPARE(widget->palette().color(QPalette::WindowText), foreground);
+    if (foreground.isValid()) {
+        const auto role = qobject_cast<QLineEdit*>(widget) ? QPalette::Text : QPalette::WindowText;
+        QCOMPARE(widget->palette().color(role), foreground);
+    }
     if (fontPixels) QCOMPARE(widget->font().pixelSize(), fontPixels);
 
     if (auto* l = qobject_cast<QLabel*>(widget)) {
         QCOMPARE(l->text(), startText);
         if (name.startsWith(QLatin1String("Image"))) {
             QVERIFY(!l->pixmap().isNull());
-            QCOMPARE(l->pixmap().size(), geometry.size());
+            // Drawn for the screen's pixel density, shown at the layout's size.
+            QCOMPARE(l->pixmap().devicePixelRatio(), form_->devicePixelRatioF());
+            QCOMPARE(l->pixmap().deviceIndependentSize().toSize(), geometry.size());
         } else {
             QCOMPARE(int(l->alignment() & Qt::AlignHorizontal_Mask), alignment);
             QVERIFY(l->autoFillBackground());
@@ -175,8 +220,7 @@ void Form1Test::layout() {
     } else if (auto* b = qobject_cast<QPushButton*>(widget)) {
         QCOMPARE(b->text(), startText);
     } else {
-        QCOMPARE(widget->palette().color(QPalette::Window),
-                 form_->palette().color(QPalette::WindowText));
+        QCOMPARE(widget->palette().color(QPalette::Window), QColor(0, 0, 0));  // the rule
     }
     const bool takesFocus = qobject_cast<QLineEdit*>(widget) || qobject_cast<QPushButton*>(widget);
     QCOMPARE(widget->focusPolicy() != Qt::NoFocus, takesFocus);
@@ -188,6 +232,10 @@ void Form1Test::startStateShowsOnlyBannersAndPoseButton() {
         if (w->isVisible()) shown << w->objectName();
     shown.sort();
     QCOMPARE(shown, (QStringList{"Command1", "Image1", "Image2"}));
+    // The icon is drawn for the screen's density up to a task switcher's size.
+    const QList<QSize> iconSizes = form_->windowIcon().availableSizes();
+    QVERIFY(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(32, 32)));
+    QVERIFY(iconSizes.last().width() >= std::min(128.0, 64 * form_->devicePixelRatioF()));
     QCOMPARE(QApplication::focusWidget(), button("Command1"));
 
     for (int i = 0; i < 4; ++i) {
@@ -385,6 +433,64 @@ void Form1Test::longestTextsFitTheirCells() {
     QVERIFY2(
         family.contains(QLatin1String("Gothic")) || family.contains(QStringLiteral(u"ゴシック")),
         qPrintable(family));
+}
+
+void Form1Test::textStandsOutFromItsBackground_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("text");
+    QTest::addColumn<int>("ground");
+    QTest::addColumn<double>("least");  // WCAG: 3 for large text, 4.5 for the rest
+
+    const int windowText = QPalette::WindowText, window = QPalette::Window;
+    for (const char* name : {"Label1", "Label2", "Label3", "Label4", "Label5", "Label6", "Label7",
+                             "Label8", "Label9", "Label10", "Label11", "Label12", "Label13"})
+        QTest::newRow(name) << QString::fromLatin1(name) << windowText << window << 4.5;
+    QTest::newRow("Label14 verdict mark") << "Label14" << windowText << window << 3.0;
+    for (const char* name : {"Text1", "Text2"}) {
+        const QString box = QString::fromLatin1(name);
+        QTest::addRow("%s text and caret", name)
+            << box << int(QPalette::Text) << int(QPalette::Base) << 4.5;
+        QTest::addRow("%s selection", name)
+            << box << int(QPalette::HighlightedText) << int(QPalette::Highlight) << 4.5;
+    }
+    for (const char* name : {"Command1", "Command2"})
+        QTest::newRow(name) << QString::fromLatin1(name) << int(QPalette::ButtonText)
+                            << int(QPalette::Button) << 4.5;
+}
+
+void Form1Test::textStandsOutFromItsBackground() {
+    QFETCH(QString, name);
+    QFETCH(int, text);
+    QFETCH(int, ground);
+    QFETCH(double, least);
+    const QPalette palette = form_->findChild<QWidget*>(name)->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive}) {
+        const QColor ink = palette.color(group, QPalette::ColorRole(text));
+        const QColor paper = palette.color(group, QPalette::ColorRole(ground));
+        const double ratio = ContrastRatio(ink, paper);
+        qInfo("%s %s on %s: %.2f : 1", qPrintable(name), qPrintable(ink.name()),
+              qPrintable(paper.name()), ratio);
+        QVERIFY2(ratio >= least, qPrintable(QString::number(ratio)));
+    }
+}
+
+void Form1Test::fixedColoursHoldWhenTheThemeChanges() {
+    const QPalette before = QApplication::palette();
+    QPalette other = DarkThemePalette();
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::Window, QPalette::Base})
+        other.setColor(role, QColor(128, 0, 128));
+    QApplication::setPalette(other);
+    pose();
+    for (QLabel* l : form_->findChildren<QLabel*>(QRegularExpression("^Label")))
+        QCOMPARE(l->palette().color(QPalette::WindowText),
+                 l == label("Label14") ? QColor(255, 0, 0) : QColor(0, 0, 0));
+    for (const char* name : {"Text1", "Text2"}) {
+        QCOMPARE(text(name)->palette().color(QPalette::Text), QColor(0, 0, 0));
+        QCOMPARE(text(name)->palette().color(QPalette::Base), QColor(255, 255, 0));
+    }
+    QCOMPARE(control<QFrame>("Line1")->palette().color(QPalette::Window), QColor(0, 0, 0));
+    QCOMPARE(form_->palette().color(QPalette::Window), QColor(192, 255, 192));
+    QApplication::setPalette(before);
 }
 
 QTEST_MAIN(Form1Test)
