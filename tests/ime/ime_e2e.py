@@ -174,9 +174,9 @@ class Drill:
     def verdict(self):
         return read_window(self.app)[0].get("verdict")
 
-    def keys(self, *keys):
+    def keys(self, *keys, delay=100):
         log("keys", *keys)
-        xdotool("key", "--delay", "100", *keys)
+        xdotool("key", "--delay", str(delay), *keys)
 
     def click(self, node):
         x, y, w, h = node.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
@@ -284,8 +284,11 @@ def round_with_deletions(drill, engine):
     drill.click(drill.box("Text2"))
     drill.wait_focus("Text2", "clicked")
 
+    # A digit deleted and the answer typed on at once, faster than the
+    # engine answers: nothing typed after the deletion may be lost or doubled.
     keys, y_text = typed(y, plus=False)
-    drill.keys(*keys, "space")
+    drill.keys("4", "BackSpace", *keys, delay=0)
+    drill.keys("space")
     commit_stays(drill, "Text2", y_text, "ｙ converted, candidates open")
     drill.keys("8", "BackSpace")
     log(engine, "boxes after the deletions:", repr(drill.text("Text1")), repr(drill.text("Text2")))

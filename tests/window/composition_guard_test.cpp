@@ -49,6 +49,12 @@ private:
     QLineEdit* xBox() { return control<QLineEdit>("Text1"); }
     QLineEdit* yBox() { return control<QLineEdit>("Text2"); }
     void leave(Leaving how);
+    // Clicks as the window system does, through the window: Qt moves the
+    // focus before the clicked control hears of the click.
+    void click(QWidget* control) {
+        QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {},
+                          control->mapTo(form_.get(), control->rect().center()));
+    }
 
     StaleCopyInputContext* inputMethod_ = nullptr;
     std::unique_ptr<Form1> form_;
@@ -83,7 +89,7 @@ void CompositionGuardTest::leave(Leaving how) {
             QTest::keyClick(xBox(), Qt::Key_Tab);
             break;
         case Leaving::ClickOnYBox:
-            QTest::mouseClick(yBox(), Qt::LeftButton);
+            click(yBox());
             break;
         case Leaving::OtherWindow:
             otherWindow_ = std::make_unique<QWidget>();
@@ -139,14 +145,14 @@ void CompositionGuardTest::compositionLeftStandingIsKept() {
 // A click on the judge button moves the focus from the box, then judges it.
 void CompositionGuardTest::judgeButtonJudgesWithoutTheDeletedKeystroke() {
     const Answer right = RightAnswerTo(form_->drillState());
-    QTest::mouseClick(yBox(), Qt::LeftButton);
+    click(yBox());
     QTest::keyClicks(yBox(), right.y);
-    QTest::mouseClick(xBox(), Qt::LeftButton);
+    click(xBox());
     inputMethod_->compose(right.x);
     inputMethod_->commitComposition();
     inputMethod_->compose(QStringLiteral("９"));
     inputMethod_->hideComposition();
-    QTest::mouseClick(control<QPushButton>("Command2"), Qt::LeftButton);
+    click(control<QPushButton>("Command2"));
     QCOMPARE(control<QLabel>("Label14")->text(), QStringLiteral(u"○"));
 }
 
