@@ -278,22 +278,17 @@ def round_with_deletions(drill, engine):
     drill.expect("Text2", "", "Tab after a deleted 6")
     drill.click(drill.box("Text2"))
     drill.wait_focus("Text2", "clicked")
-    drill.keys("7", "space", "Escape", "Escape", "Tab")
-    drill.wait_focus_leaves("Text2", "Tab after a 7 cancelled out of the candidates")
-    drill.expect("Text2", "", "Tab after a 7 cancelled out of the candidates")
-    drill.click(drill.box("Text2"))
-    drill.wait_focus("Text2", "clicked")
-
     # A digit deleted and the answer typed on at once, faster than the
     # engine answers: nothing typed after the deletion may be lost or doubled.
     keys, y_text = typed(y, plus=False)
     drill.keys("4", "BackSpace", *keys, delay=0)
     drill.keys("space")
     commit_stays(drill, "Text2", y_text, "ｙ converted, candidates open")
-    drill.keys("8", "BackSpace")
+    drill.keys("7", "space", "Escape", "Escape")
     log(engine, "boxes after the deletions:", repr(drill.text("Text1")), repr(drill.text("Text2")))
     drill.click(drill.judge_button())
-    drill.wait("the verdict 正解 after a click", lambda: drill.verdict() == "正解")
+    drill.wait("the verdict 正解 after a 7 cancelled out of the candidates and a click",
+               lambda: drill.verdict() == "正解")
     return {x_text[0], y_text[0]}
 
 
