@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "baked_pictures.h"
+#include "composition_guard.h"
 #include "drill_font.h"
 #include "form1.h"
 
@@ -155,6 +156,7 @@ void Form1::styleControls() {
                         {QPalette::HighlightedText, kSelectionText}});
         box->installEventFilter(this);
     }
+    new CompositionGuard({Text1, Text2}, this);
     for (QPushButton* button : {Command1, Command2}) {
         // Outside a dialog a push button ignores Enter unless it is auto-default.
         button->setAutoDefault(true);
