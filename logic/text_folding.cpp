@@ -2,6 +2,17 @@
 
 namespace temarik {
 
+namespace {
+
+bool IsTypedForMinus(char16_t c) {
+    constexpr char16_t kHyphen = 0x2010;
+    constexpr char16_t kHorizontalBar = 0x2015;
+    return (c >= kHyphen && c <= kHorizontalBar) || c == u'\u2212' || c == u'\u30FC' ||
+           c == u'\uFF70';
+}
+
+}  // namespace
+
 char16_t FoldToAscii(char16_t c) {
     constexpr char16_t kFullWidthFirst = 0xFF01;
     constexpr char16_t kFullWidthLast = 0xFF5E;
@@ -9,7 +20,7 @@ char16_t FoldToAscii(char16_t c) {
     if (c >= kFullWidthFirst && c <= kFullWidthLast)
         return static_cast<char16_t>(c - kFullWidthOffset);
     if (c == u'\u3000') return u' ';
-    if (c == u'\u2212') return u'-';
+    if (IsTypedForMinus(c)) return u'-';
     return c;
 }
 

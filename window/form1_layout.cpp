@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "baked_pictures.h"
+#include "composition_guard.h"
 #include "drill_font.h"
 #include "form1.h"
 
@@ -137,6 +138,7 @@ void Form1::styleControls() {
         Paint(box, QPalette::Window, kYellow);
         box->installEventFilter(this);
     }
+    new CompositionGuard({Text1, Text2}, this);
     for (QPushButton* button : {Command1, Command2}) {
         // Outside a dialog a push button ignores Enter unless it is auto-default.
         button->setAutoDefault(true);

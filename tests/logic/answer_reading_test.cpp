@@ -156,5 +156,60 @@ TEST(PrefixPlusTest, PressingEnterNeverChangesWhatTheBoxReads) {
     }
 }
 
+// Hiragana mode types the "-" key as the long-vowel mark "ー"; other tools
+// paste hyphens and dashes. Each reads as a minus wherever a sign may stand,
+// and no neighbour of them does.
+TEST(DashesTypedForAMinusTest, ReadAsAMinusWhereASignMayStand) {
+    for (const Reading& r : std::vector<Reading>{
+             {u"ー８", -8},         {u"ｰ8", -8},       {u"\u20103", -3},    {u"\u20113", -3},
+             {u"\u20123", -3},      {u"–3", -3},       {u"—3", -3},         {u"―3", -3},
+             {u"ー\u3000８ｙ", -8}, {u"ー．５", -0.5}, {u"１ｅー２", 0.01}, {u"3ー", 3},
+             {u"8ー2", 8},          {u"ーー３", 0},    {u"＋ー３", 0},      {u"ー＋３", 0},
+             {u"\u200F3", 0},       {u"\u20163", 0},   {u"\u30FB3", 0},     {u"\u30FD3", 0},
+             {u"\uFF6F3", 0},       {u"\uFF713", 0},
+         }) {
+        EXPECT_EQ(ReadLeadingNumber(r.text), r.value) << ::testing::PrintToString(r.text);
+    }
+}
+
+TEST(DashesTypedForAMinusTest, AloneInABoxStandForMinusOne) {
+    for (const Reading& r : std::vector<Reading>{
+             {u"ー", -1},
+             {u"ｰ", -1},
+             {u"\u2010", -1},
+             {u"\u2011", -1},
+             {u"\u2012", -1},
+             {u"–", -1},
+             {u"—", -1},
+             {u"―", -1},
+             {u"ーー", 0},
+             {u" ー", 0},
+             {u"ー８", -8},
+             {u"\u2016", 0},
+             {u"\u30FB", 0},
+         }) {
+        EXPECT_EQ(ReadAnswerBox(r.text), r.value) << ::testing::PrintToString(r.text);
+    }
+}
+
+TEST(DashesTypedForAMinusTest, PressingEnterInTheYBoxKeepsTheirReading) {
+    struct Case {
+        std::u16string text, pressed;
+    };
+    for (const Case& c : std::vector<Case>{{u"ー", u"ー"},
+                                           {u"ー８", u"ー８"},
+                                           {u"―3", u"―3"},
+                                           {u"８ー", u"+８ー"},
+                                           {u"ーー", u"ーー"},
+                                           {u"＋ー", u"＋ー"},
+                                           {u"ー ", u"ー "},
+                                           {u" ー", u" ー"},
+                                           {u"１ｅー２", u"+１ｅー２"}}) {
+        EXPECT_EQ(PrefixPlus(c.text), c.pressed) << ::testing::PrintToString(c.text);
+        EXPECT_EQ(ReadAnswerBox(PrefixPlus(c.text)), ReadAnswerBox(c.text))
+            << ::testing::PrintToString(c.text);
+    }
+}
+
 }  // namespace
 }  // namespace temarik
