@@ -1,0 +1,473 @@
+#!/usr/bin/python3
+"""Plays the web page in a headed Chromium through IBus with Debian's two
+Japanese engines, Mozc and Anthy, switched to hiragana mode, with real key
+presses and clicks, and reads the page through Chromium's DevTools protocol:
+what the boxes hold, where the focus is, the verdict.
+
+Run by chromium_run.sh, inside an X server with a Japanese keyboard and a
+D-Bus session, as a user other than root. Usage: chromium_e2e.py SITE OUT
+"""
+import fcntl
+import json
+import os
+import subprocess
+import sys
+import time
+import unicodedata
+
+SITE = sys.argv[1]
+OUT = sys.argv[2]
+ENGINES = ("anthy", "mozc-jp")
+# The Japanese layout gives Mozc the 半角/全角 key; it starts in direct input.
+MOZC_CONFIG = """engines {
+  name: "mozc-jp"
+  longname: "Mozc"
+  layout: "jp"
+  layout_variant: ""
+  layout_option: ""
+  rank: 80
+}
+active_on_launch: False
+"""
+# Every mark an engine may type for a minus, the long-vowel mark among them.
+DASHES = "\u2010\u2011\u2012\u2013\u2014\u2015\u2212\u30fc"
+MOST_PLAIN_ROUNDS = 8
+# A key or click the input method may still be answering: how long a box must
+# keep its text before it counts as settled.
+SETTLE_SECONDS = 0.8
+START = time.monotonic()
+
+
+def log(*words):
+    print(f"[{time.monotonic() - START:5.1f}s]", *words, flush=True)
+
+
+class Failure(Exception):
+    pass
+
+
+def fail(message):
+    raise Failure(message)
+
+
+def run(*command):
+    return subprocess.run(command, capture_output=True, text=True, timeout=30)
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], capture_output=True, text=True,
+                          timeout=30).stdout.strip()
+
+
+def wait_for(what, probe, seconds=10):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        value = probe()
+        if value:
+            return value
+        time.sleep(0.1)
+    fail("timed out waiting for " + what)
+
+
+def reads(text):
+    """A box's text as plain ASCII, as the drill reads it: full-width forms
+    folded and every dash typed for a minus made "-"."""
+    folded = unicodedata.normalize("NFKC", text)
+    return "".join("-" if c in DASHES else c for c in folded)
+
+
+class DevTools:
+    """Chromium's DevTools protocol over the pipe it reads on fd 3 and writes
+    on fd 4: no port, no library."""
+
+    def __init__(self, to_browser, from_browser):
+        self.to_browser = to_browser
+        self.from_browser = from_browser
+        self.buffer = b""
+        self.last_id = 0
+        self.session = None
+
+    def call(self, method, session=None, **params):
+        self.last_id += 1
+        message = {"id": self.last_id, "method": method, "params": params}
+        if session:
+            message["sessionId"] = session
+        os.write(self.to_browser, json.dumps(message).encode() + b"\0")
+        while True:
+            reply = self.receive()
+            if reply.get("id") == self.last_id:
+                if "error" in reply:
+                    fail(f"DevTools {method}: {reply['error']}")
+                return reply["result"]
+
+    def receive(self):
+        while b"\0" not in self.buffer:
+            chunk = os.read(self.from_browser, 65536)
+            if not chunk:
+                fail("Chromium closed its DevTools pipe")
+            self.buffer += chunk
+        raw, self.buffer = self.buffer.split(b"\0", 1)
+        return json.loads(raw)
+
+    def attach_page(self):
+        def page():
+            targets = self.call("Target.getTargets")["targetInfos"]
+            return next((t["targetId"] for t in targets if t["type"] == "page"), None)
+        target = wait_for("Chromium's page", page, 30)
+        self.session = self.call("Target.attachToTarget", targetId=target,
+                                 flatten=True)["sessionId"]
+
+    def evaluate(self, expression):
+        result = self.call("Runtime.evaluate", self.session, expression=expression,
+                           returnByValue=True)
+        if "exceptionDetails" in result:
+            fail(f"the page threw: {result['exceptionDetails'].get('exception')}")
+        return result["result"].get("value")
+
+
+# What a learner and a screen reader find on the page; the rows, operation and
+# verdict as the page names them for screen readers.
+READ_PAGE = """JSON.stringify((() => {
+  if (document.documentElement?.dataset.ready !== '1') return {};
+  const at = (id) => document.getElementById(id);
+  const reading = (id) => at(id).getAttribute('aria-label');
+  const active = document.activeElement;
+  return {ready: true, text1: at('Text1').value, text2: at('Text2').value,
+          focus: document.hasFocus() && active && active.id ? active.id : null,
+          heading: at('Label1').textContent, row1: reading('Label4'),
+          op: reading('Label3'), row2: reading('Label6'), verdict: reading('Label14')};
+})())"""
+
+# Where an element's middle is, in the window's pixels.
+MIDDLE_OF = """JSON.stringify((() => {
+  const box = document.getElementById(%s).getBoundingClientRect();
+  const top = outerHeight - innerHeight;
+  return [Math.round(box.x + box.width / 2), Math.round(top + box.y + box.height / 2)];
+})())"""
+
+
+# The compositions the boxes show, as the page's own events report them: the
+# test's record, kept beside the page and read once per check.
+RECORD_COMPOSITIONS = """(() => {
+  window.compositionsSeen = [];
+  for (const type of ['compositionupdate', 'compositionend']) {
+    document.addEventListener(type, (event) => window.compositionsSeen.push(
+        [event.target.id, type, event.data]), true);
+  }
+})()"""
+TAKE_COMPOSITIONS = "JSON.stringify(window.compositionsSeen.splice(0))"
+
+
+def coefficient(text):
+    return {"": 1, "+": 1, "-": -1}[text] if text in ("", "+", "-") else int(text)
+
+
+def row_coefficients(reading):
+    """The two coefficients of a row read as a whole, such as "3χ -ｙ"."""
+    x_text, y_text = reading.rstrip("ｙ").split("χ ")
+    return coefficient(x_text), coefficient(y_text)
+
+
+def right_answer(page):
+    sign = {"たす": 1, "ひく": -1}[page["op"]]
+    a1, b1 = row_coefficients(page["row1"])
+    a2, b2 = row_coefficients(page["row2"])
+    return a1 + sign * a2, b1 + sign * b2
+
+
+def start_ibus():
+    config = os.path.join(os.environ["HOME"], ".config", "mozc")
+    os.makedirs(config, exist_ok=True)
+    with open(os.path.join(config, "ibus_config.textproto"), "w", encoding="utf-8") as f:
+        f.write(MOZC_CONFIG)
+    with open(os.path.join(OUT, "ibus.log"), "w", encoding="utf-8") as ibus_log:
+        daemon = subprocess.Popen(["ibus-daemon", "--xim", "--replace"], stdout=ibus_log,
+                                  stderr=subprocess.STDOUT)
+    wait_for("IBus", lambda: run("ibus", "list-engine").returncode == 0, 30)
+    return daemon
+
+
+def use_engine(name):
+    def chosen():
+        run("ibus", "engine", name)
+        return run("ibus", "engine").stdout.strip() == name
+    wait_for("the engine " + name, chosen, 30)
+
+
+def serve():
+    """The site on loopback, on a port the system picks; its address."""
+    server = subprocess.Popen([sys.executable, "-u", "-m", "http.server", "--bind",
+                               "127.0.0.1", "--directory", SITE, "0"],
+                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+    port = server.stdout.readline().split(" port ")[1].split()[0]
+    return server, f"http://127.0.0.1:{port}/"
+
+
+class Page:
+    """The drill's page in a headed Chromium whose GTK front end types
+    through IBus, as a learner and a screen reader meet it."""
+
+    def __init__(self, url, engine):
+        # Pipe ends above 4, so that placing them at 3 and 4 overwrites none.
+        to_read, to_write, from_read, from_write = (
+            fcntl.fcntl(fd, fcntl.F_DUPFD_CLOEXEC, 10) for fd in (*os.pipe(), *os.pipe()))
+
+        def plumb():
+            os.dup2(to_read, 3)
+            os.dup2(from_write, 4)
+        profile = os.path.join(os.environ["HOME"], f"chromium-{engine}")
+        command = ["chromium", "--remote-debugging-pipe", f"--user-data-dir={profile}",
+                   "--no-first-run", "--no-default-browser-check", "--password-store=basic",
+                   "--ozone-platform=x11", "--disable-gpu", "--window-position=0,0",
+                   "--window-size=800,600", f"--app={url}"]
+        if run("unshare", "--user", "true").returncode != 0:
+            # Chromium's sandbox is built on user namespaces; where the
+            # machine allows none, the browser runs without it, on the
+            # drill's own page served on loopback alone.
+            command.append("--no-sandbox")
+        env = dict(os.environ, GTK_IM_MODULE="ibus")
+        with open(os.path.join(OUT, f"chromium-{engine}.log"), "w", encoding="utf-8") as f:
+            self.process = subprocess.Popen(command, env=env, stdout=f, stderr=subprocess.STDOUT,
+                                            preexec_fn=plumb, close_fds=False)
+        for fd in (to_read, from_write):
+            os.close(fd)
+        self.tools = DevTools(to_write, from_read)
+        self.tools.attach_page()
+        wait_for("the page to be ready", lambda: self.read().get("ready"), 30)
+        self.tools.evaluate(RECORD_COMPOSITIONS)
+        self.window = wait_for("Chromium's window", lambda: xdotool(
+            "search", "--onlyvisible", "--class", "chromium") or None).split()[-1]
+        xdotool("windowfocus", "--sync", self.window)
+        log("page up")
+
+    def close(self):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+    def read(self):
+        return json.loads(self.tools.evaluate(READ_PAGE))
+
+    def text(self, box):
+        return self.read()[box.replace("Text", "text")]
+
+    def state(self):
+        page = self.read()
+        return (f"the boxes hold {page['text1']!r} and {page['text2']!r}, the focus is in "
+                f"{page['focus']}, the verdict reads {page['verdict']!r}")
+
+    def keys(self, *keys):
+        log("keys", *keys)
+        xdotool("key", "--delay", "100", *keys)
+
+    def click(self, element):
+        x, y = json.loads(self.tools.evaluate(MIDDLE_OF % json.dumps(element)))
+        log("click", element)
+        xdotool("mousemove", "--window", self.window, str(x), str(y), "click", "1")
+
+    def wait(self, what, probe, seconds=10):
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            value = probe()
+            if value:
+                return value
+            time.sleep(0.1)
+        fail(f"timed out waiting for {what}; {self.state()}")
+
+    def wait_focus(self, where, what):
+        self.wait(f"the focus in {where} ({what})", lambda: self.read()["focus"] == where)
+
+    def wait_focus_leaves(self, box, what):
+        self.wait(f"the focus to leave {box} ({what})", lambda: self.read()["focus"] != box)
+
+    def wait_reads(self, box, value, what):
+        self.wait(f"{box} to read {value} ({what})", lambda: reads(self.text(box)) == value)
+
+    def expect(self, box, value, what):
+        """The box reads the value and keeps reading it: a deleted keystroke
+        that the input method commits late is caught too."""
+        deadline = time.monotonic() + SETTLE_SECONDS
+        while True:
+            if reads(self.text(box)) != value:
+                fail(f"{what}: {box} holds {self.text(box)!r}, not {value!r}")
+            if time.monotonic() > deadline:
+                return
+            time.sleep(0.1)
+
+    def take_compositions(self):
+        return json.loads(self.tools.evaluate(TAKE_COMPOSITIONS))
+
+    def expect_composed_and_deleted(self, box, digit, what):
+        """The digit was shown composed in the box and the composition was
+        then emptied: the keystroke reached the input method and was
+        deleted there, so the checks that follow are not idle."""
+        seen = self.take_compositions()
+        wide = unicodedata.normalize("NFKC", digit).translate(
+            {ord(c): ord(c) + 0xFEE0 for c in "0123456789"})
+        shown = [data for target, kind, data in seen if target == box and data]
+        if not any(wide in data or digit in data for data in shown):
+            fail(f"{what}: the {digit} was never composed in {box}; compositions {seen}")
+        if [data for target, kind, data in seen if target == box][-1:] != [""]:
+            fail(f"{what}: the composition in {box} was not emptied; compositions {seen}")
+
+    def pose(self):
+        """Poses the next problem from the pose button; the right answer."""
+        heading = self.read()["heading"]
+        self.click("Command1")
+        self.wait("a new problem", lambda: self.read()["heading"] != heading)
+        self.wait_focus("Text1", "posed")
+        return right_answer(self.read())
+
+
+def typed(value, plus):
+    """The keys for a coefficient, and the text they should read as."""
+    sign = ["minus"] if value < 0 else ["plus"] if plus else []
+    text = ("-" if value < 0 else "+" if plus else "") + str(abs(value))
+    return sign + list(str(abs(value))), text
+
+
+def switch_to_hiragana(page):
+    """Presses 半角/全角 in the χ box until a 1 typed next is composed and
+    committed as "１". An engine's first key can go by unseen while its server
+    starts; then the 1 is typed directly and its Enter moves on."""
+    deadline = time.monotonic() + 30
+    while time.monotonic() < deadline:
+        page.keys("Zenkaku_Hankaku", "1", "Return")
+        probe = page.wait("the probe 1 in the χ box", lambda: page.text("Text1"))
+        if probe == "１":
+            page.wait_focus("Text1", "the probe's commit Enter")
+            page.keys("BackSpace")
+            page.wait_reads("Text1", "", "the probe deleted")
+            return
+        log("not in hiragana mode yet: the probe typed", repr(probe))
+        page.click("Text1")
+        page.wait_focus("Text1", "clicked back")
+        page.wait_reads("Text1", "", "entering the box blanks it")
+        time.sleep(1)
+    fail("半角/全角 did not switch the engine to hiragana mode; engine "
+         f"{run('ibus', 'engine').stdout.strip()}, keyboard {run('setxkbmap', '-query').stdout}")
+
+
+def commit_stays(page, box, text, what):
+    """The Enter that commits a composition only commits."""
+    page.keys("Return")
+    page.wait_reads(box, text, what)
+    page.wait_focus(box, what + ": the commit Enter kept the focus")
+
+
+def round_with_deletions(page, engine):
+    """Keystrokes deleted before committing, by BackSpace or by Escape out of
+    the candidates, never come back when the focus leaves by Enter, Tab or a
+    click; the commit Enter stays, with the candidate window open too."""
+    x, y = page.pose()
+    switch_to_hiragana(page)
+    keys, x_text = typed(x, plus=True)
+    page.keys(*keys)
+    commit_stays(page, "Text1", x_text, "χ typed")
+    page.take_compositions()
+    page.keys("9", "BackSpace", "Return")
+    page.wait_focus("Text2", "Enter after a deleted 9")
+    page.expect_composed_and_deleted("Text1", "9", "Enter after a deleted 9")
+    page.expect("Text1", x_text, "Enter after a deleted 9")
+
+    page.take_compositions()
+    page.keys("6", "BackSpace", "Tab")
+    page.wait_focus_leaves("Text2", "Tab after a deleted 6")
+    page.expect_composed_and_deleted("Text2", "6", "Tab after a deleted 6")
+    page.expect("Text2", "", "Tab after a deleted 6")
+    page.click("Text2")
+    page.wait_focus("Text2", "clicked")
+    page.take_compositions()
+    page.keys("7", "space", "Escape", "Escape", "Tab")
+    page.wait_focus_leaves("Text2", "Tab after a 7 cancelled out of the candidates")
+    page.expect_composed_and_deleted("Text2", "7", "Tab after a 7 cancelled")
+    page.expect("Text2", "", "Tab after a 7 cancelled out of the candidates")
+    page.click("Text2")
+    page.wait_focus("Text2", "clicked")
+
+    keys, y_text = typed(y, plus=False)
+    page.keys(*keys, "space")
+    commit_stays(page, "Text2", y_text, "ｙ converted, candidates open")
+    page.take_compositions()
+    page.keys("8", "BackSpace")
+    log(engine, "boxes after the deletions:", repr(page.text("Text1")), repr(page.text("Text2")))
+    texts = {page.text("Text1"), page.text("Text2")}
+    page.click("Command2")
+    # Judging empties both boxes: a deleted 8 committed late would show.
+    page.wait("the verdict 正解 after a click", lambda: page.read()["verdict"] == "正解")
+    page.expect("Text2", "", "a click after a deleted 8")
+    page.expect_composed_and_deleted("Text2", "8", "a click after a deleted 8")
+    return texts
+
+
+def plain_round(page, engine):
+    """A round typed entirely in hiragana mode, each box committed by one
+    Enter and left by the next, judged right as typed."""
+    x, y = page.pose()
+    keys, x_text = typed(x, plus=False)
+    page.keys(*keys)
+    commit_stays(page, "Text1", x_text, "χ typed")
+    if any(c.isascii() for c in page.text("Text1")):
+        fail(f"the χ box holds {page.text('Text1')!r}: not typed in hiragana mode")
+    page.keys("Return")
+    page.wait_focus("Text2", "Enter in the χ box")
+    keys, y_text = typed(y, plus=True)
+    page.keys(*keys)
+    commit_stays(page, "Text2", y_text, "ｙ typed")
+    page.keys("Return")
+    page.wait_focus("Command2", "Enter in the ｙ box")
+    page.expect("Text2", y_text, "Enter in the ｙ box")
+    texts = {page.text("Text1"), page.text("Text2")}
+    log(engine, "boxes judged:", *map(repr, texts))
+    page.keys("Return")
+    page.wait("the verdict 正解", lambda: page.read()["verdict"] == "正解")
+    return texts
+
+
+def minus_marks(texts):
+    return {c for text in texts for c in text if c in DASHES}
+
+
+def play(url, engine):
+    """Rounds until the engine has typed a minus and a plus; the marks it
+    typed for the minus."""
+    started = time.monotonic()
+    use_engine(engine)
+    page = Page(url, engine)
+    try:
+        texts = round_with_deletions(page, engine)
+        for _ in range(MOST_PLAIN_ROUNDS):
+            texts |= plain_round(page, engine)
+            if minus_marks(texts) and any(c in "+＋" for text in texts for c in text):
+                break
+        else:
+            fail(f"{MOST_PLAIN_ROUNDS} rounds and no answer with both signs")
+    finally:
+        run("import", "-window", "root", os.path.join(OUT, f"page-{engine}.png"))
+        page.close()
+    log(engine, f"passed in {time.monotonic() - started:.1f}s; the minus typed as",
+        " ".join(f"U+{ord(c):04X}" for c in sorted(minus_marks(texts))))
+    return minus_marks(texts)
+
+
+def main():
+    daemon = start_ibus()
+    server, url = serve()
+    log("IBus is up, the page is served on", url)
+    try:
+        marks = {engine: play(url, engine) for engine in ENGINES}
+        # In hiragana mode Anthy types the minus key as the long-vowel mark:
+        # the rounds above judged it right, and they did meet it.
+        if "\u30fc" not in marks["anthy"]:
+            fail(f"Anthy typed the minus as {marks['anthy']}, not as ー")
+    except Failure as failure:
+        print("FAIL:", failure, flush=True)
+        sys.exit(1)
+    finally:
+        server.terminate()
+        daemon.terminate()
+        daemon.wait(timeout=10)
+    print("PASS")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Runs the web page's real-input-method test: its own X server, D-Bus session,
+# IBus and a headed Chromium, all as an unprivileged user, since Mozc's server
+# refuses to run as root and Chromium's sandbox wants a user of its own.
+# Usage: chromium_run.sh SITE [OUT]
+set -euo pipefail
+here=$(dirname "$(readlink -f "$0")")
+site=$(readlink -f "$1")
+out=$(readlink -f "${2:-.}")
+mkdir -p "$out"
+
+# Everything the session needs is copied where the unprivileged user can read
+# it: the build and the sources may sit in a folder only root may enter.
+base=$(mktemp -d)
+trap 'rm -rf "$base"' EXIT
+mkdir -p "$base/home" "$base/run" "$base/out"
+cp -r "$site" "$base/site"
+cp "$here/chromium_session.sh" "$here/chromium_e2e.py" "$base/"
+chmod -R a+rX "$base"
+chmod 700 "$base/run"
+
+status=0
+if [ "$(id -u)" -eq 0 ]; then
+    chown -R nobody:nogroup "$base/home" "$base/run" "$base/out"
+    # A process namespace of its own: whatever the session leaves running,
+    # such as an engine's server, ends with it.
+    unshare --pid --fork --kill-child --mount-proc \
+        runuser -u nobody -- env -i PATH=/usr/bin:/bin HOME="$base/home" \
+        XDG_RUNTIME_DIR="$base/run" LANG=C.UTF-8 "$base/chromium_session.sh" "$base" ||
+        status=$?
+else
+    env -i PATH=/usr/bin:/bin HOME="$base/home" XDG_RUNTIME_DIR="$base/run" LANG=C.UTF-8 \
+        "$base/chromium_session.sh" "$base" || status=$?
+fi
+cp -r "$base/out/." "$out/" 2>/dev/null || true
+exit "$status"
