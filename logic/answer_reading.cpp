@@ -1,8 +1,7 @@
 #include "answer_reading.h"
 
-#include <charconv>
-#include <cstdint>
-#include <limits>
+#include <fast_float/fast_float.h>
+
 #include <system_error>
 
 #include "text_folding.h"
@@ -15,16 +14,12 @@ bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool IsExponentLetter(char16_t c) { return c == u'e' || c == u'E' || c == u'd' || c == u'D'; }
 
 // The leading number of a text, taken apart: its sign, and the ASCII text of
-// its magnitude in the form std::from_chars reads ("12.5e-3").
+// its magnitude in the form fast_float reads ("12.5e-3").
 struct LeadingNumber {
     bool negative = false;
     std::string magnitude;
     bool hasDigit = false;
     bool hasNonZeroDigit = false;
-    // Where the first non-zero digit stands relative to the point: 2 for
-    // "12.5", -1 for "0.05"; plus the exponent, saturated. Only its sign is
-    // used, to tell overflow from underflow.
-    std::int64_t decimalScale = 0;
 };
 
 class NumberScanner {
@@ -56,7 +51,6 @@ private:
             case Stage::ExponentSign:
                 stage_ = Stage::ExponentDigits;
                 if (c == u'+' || c == u'-') {
-                    exponentNegative_ = c == u'-';
                     number_.magnitude += static_cast<char>(c);
                     return true;
                 }
@@ -89,55 +83,43 @@ private:
     void AcceptMantissaDigit(char16_t c) {
         number_.magnitude += static_cast<char>(c);
         number_.hasDigit = true;
-        if (c != u'0' && !number_.hasNonZeroDigit) {
-            number_.hasNonZeroDigit = true;
-            number_.decimalScale = pointSeen_ ? -zerosAfterPoint_ : 1;
-        } else if (number_.hasNonZeroDigit && !pointSeen_) {
-            ++number_.decimalScale;
-        } else if (!number_.hasNonZeroDigit && pointSeen_) {
-            ++zerosAfterPoint_;
-        }
+        if (c != u'0') number_.hasNonZeroDigit = true;
     }
 
     bool AcceptExponentDigit(char16_t c) {
         if (!IsDigit(c)) return false;
         number_.magnitude += static_cast<char>(c);
         exponentDigits_ = true;
-        constexpr std::int64_t kCap = std::int64_t{1} << 40;  // far past any double's range
-        if (exponent_ < kCap) exponent_ = exponent_ * 10 + (c - u'0');
         return true;
     }
 
     void Finish() {
         // An exponent letter with no digits after it is not part of the number.
-        if (stage_ >= Stage::ExponentSign && !exponentDigits_) {
+        if (stage_ >= Stage::ExponentSign && !exponentDigits_)
             number_.magnitude.resize(mantissaLength_);
-            exponent_ = 0;
-        }
-        number_.decimalScale += exponentNegative_ ? -exponent_ : exponent_;
     }
 
     LeadingNumber number_;
     Stage stage_ = Stage::Sign;
     bool pointSeen_ = false;
-    std::int64_t zerosAfterPoint_ = 0;
     std::size_t mantissaLength_ = 0;
-    bool exponentNegative_ = false;
     bool exponentDigits_ = false;
-    std::int64_t exponent_ = 0;
 };
 
+// fast_float is the reader in every build: the same code, so the same
+// answers, natively and in the browser; and, unlike strtod, it ignores the
+// process locale. A magnitude past the range of a double reads as infinity,
+// one below it as 0; fast_float rounds so whether or not its version also
+// reports the range error.
 double MagnitudeOf(const LeadingNumber& number) {
     if (!number.hasNonZeroDigit) return 0.0;
     const char* first = number.magnitude.data();
     const char* last = first + number.magnitude.size();
     double value = 0.0;
-    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
-    // from_chars leaves the value untouched when it is out of range: decide
-    // between overflow and underflow from where the first digit stands.
-    if (error == std::errc::result_out_of_range)
-        return number.decimalScale > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    if (error != std::errc{} || end != last) return 0.0;
+    const auto [end, error] =
+        fast_float::from_chars(first, last, value, fast_float::chars_format::general);
+    if (error != std::errc{} && error != std::errc::result_out_of_range) return 0.0;
+    if (end != last) return 0.0;
     return value;
 }
 
