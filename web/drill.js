@@ -1,0 +1,178 @@
+// The page's face of the drill: each DOM event is handed to the drill's
+// behaviour (the C++ rules compiled to WebAssembly), then the screen that
+// comes out is drawn onto the elements, as the desktop window draws it onto
+// its widgets.
+import createTemarik from './temarik.js';
+
+const DRILL_WIDTH = 288;
+const DRILL_HEIGHT = 247;
+const BANNERS = [
+  ['Image1', 275],
+  ['Image2', 277],
+];
+// Shown with the first problem, then for good.
+const DRILL_CONTROLS = [
+  'Label1', 'Label2', 'Label3', 'Label4', 'Label5', 'Label6', 'Label7',
+  'Label8', 'Label9', 'Label10', 'Label11', 'Label12', 'Label13', 'Label14',
+  'Text1', 'Text2', 'Line1',
+];
+
+const byId = (id) => document.getElementById(id);
+const Text1 = byId('Text1');
+const Text2 = byId('Text2');
+const Command1 = byId('Command1');
+const Command2 = byId('Command2');
+const announcer = byId('announcer');
+
+// The whole drill scales to fit the viewport, centred in whole device
+// pixels; the banners are then drawn from the source that matches the
+// pixels they cover.
+function fitToViewport() {
+  const scale = Math.min(innerWidth / DRILL_WIDTH, innerHeight / DRILL_HEIGHT);
+  const pixel = 1 / devicePixelRatio;
+  const snap = (length) => Math.round(length / pixel) * pixel;
+  const stage = byId('stage').style;
+  stage.setProperty('--scale', scale);
+  stage.setProperty('--left', `${snap((innerWidth - DRILL_WIDTH * scale) / 2)}px`);
+  stage.setProperty('--top', `${snap((innerHeight - DRILL_HEIGHT * scale) / 2)}px`);
+  for (const [id, width] of BANNERS) byId(id).sizes = `${Math.ceil(width * scale)}px`;
+}
+
+fitToViewport();
+addEventListener('resize', fitToViewport);
+
+const temarik = await createTemarik();
+const drill = new temarik.DrillBehaviour();
+
+// Coming back to the page (another tab or window was in front) gives the
+// focus back to the box that had it, with no related target: that must not
+// blank the box. Any key or pointer press inside the page means the next
+// focus is a move within it, which does.
+let pageLeft = false;
+addEventListener('blur', (event) => {
+  if (event.target === window) pageLeft = true;
+});
+addEventListener('keydown', () => { pageLeft = false; }, true);
+addEventListener('pointerdown', () => { pageLeft = false; }, true);
+
+function focusReturned(event) {
+  const returned = pageLeft && event.relatedTarget === null;
+  pageLeft = false;
+  return returned;
+}
+
+function isEnter(event) {
+  return event.key === 'Enter';
+}
+
+// While an input method composes, Enter commits the composition and must
+// do nothing else.
+function isComposing(event) {
+  return event.isComposing || event.keyCode === 229;
+}
+
+function Command1_Click() {
+  drill.pose();
+  draw();
+}
+
+function Command2_Click() {
+  drill.judge(Text1.value, Text2.value);
+  draw();
+}
+
+function Text_GotFocus(event) {
+  drill.enterBox(event.target.id, focusReturned(event), Text1.value, Text2.value);
+  draw();
+}
+
+function Text_KeyDown(event) {
+  if (!isEnter(event) || isComposing(event)) return;
+  event.preventDefault();
+  drill.pressEnter(event.target.id, Text1.value, Text2.value, event.repeat);
+  draw();
+}
+
+// A held Enter would press the focused button again with every repeat.
+function Command_KeyDown(event) {
+  if (isEnter(event) && !temarik.DrillBehaviour.buttonTakesEnter(event.repeat)) {
+    event.preventDefault();
+  }
+}
+
+// Sets a box's text only when it changes, so an unchanged box keeps its
+// caret, its selection and its undo history.
+function setBoxText(box, text) {
+  if (box.value !== text) box.value = text;
+}
+
+// A cell that reads differently from what it shows (a row read whole, a
+// mark in words) is named for screen readers; an empty reading names none.
+function setReading(cell, reading) {
+  if (reading) {
+    cell.setAttribute('role', 'img');
+    cell.setAttribute('aria-label', reading);
+  } else {
+    cell.removeAttribute('role');
+    cell.removeAttribute('aria-label');
+  }
+}
+
+// The news of an event, spoken at once. The same news twice (two wrong
+// answers) must be spoken twice, so the text alternates a trailing blank
+// that nobody hears.
+function announce(news) {
+  if (!news) return;
+  const previous = announcer.textContent;
+  announcer.textContent = previous === news ? `${news}\u00a0` : news;
+}
+
+// Drawing can re-enter: moving the focus into a box raises its focus event,
+// which draws again. So each draw works from its own copy of the screen, and
+// it moves the focus only after showing, and before hiding, so that the
+// browser never passes the focus on to an element of its own choosing.
+function draw() {
+  const screen = drill.screen();
+  drawCaptions(screen);
+  setBoxText(Text1, screen.text1);
+  setBoxText(Text2, screen.text2);
+  drawShownControls(screen);
+  if (screen.focusTo) byId(screen.focusTo).focus();
+  (screen.poseShown ? Command2 : Command1).hidden = true;
+  announce(screen.announcement);
+}
+
+function drawCaptions(screen) {
+  byId('Label1').textContent = screen.heading;
+  byId('Label3').textContent = screen.operatorMark;
+  byId('Label4').textContent = screen.a1Text;
+  byId('Label5').textContent = screen.b1Text;
+  byId('Label6').textContent = screen.a2Text;
+  byId('Label7').textContent = screen.b2Text;
+  byId('Label14').textContent = screen.verdictMark;
+  setReading(byId('Label4'), screen.row1Reading);
+  setReading(byId('Label6'), screen.row2Reading);
+  setReading(byId('Label3'), screen.operatorReading);
+  setReading(byId('Label14'), screen.verdictReading);
+}
+
+function drawShownControls(screen) {
+  if (screen.drillShown) for (const id of DRILL_CONTROLS) byId(id).hidden = false;
+  (screen.poseShown ? Command1 : Command2).hidden = false;
+}
+
+Command1.addEventListener('click', Command1_Click);
+Command2.addEventListener('click', Command2_Click);
+for (const button of [Command1, Command2]) button.addEventListener('keydown', Command_KeyDown);
+for (const box of [Text1, Text2]) {
+  box.addEventListener('focus', Text_GotFocus);
+  box.addEventListener('keydown', Text_KeyDown);
+}
+
+Command1.focus();
+document.documentElement.dataset.ready = '1';
+
+// After one visit the page opens and plays with the network off.
+if ('serviceWorker' in navigator) {
+  navigator.serviceWorker.register('sw.js').catch(() => {});
+}

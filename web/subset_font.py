@@ -1,0 +1,98 @@
+#!/usr/bin/python3
+"""Makes the page's face: the glyphs of IPAGothic that the drill shows and a
+learner types, as WOFF2, with the IPA Font Licence beside it.
+
+Usage: subset_font.py IPAG_TTF DEBIAN_COPYRIGHT OUT_WOFF2 OUT_LICENCE
+
+The IPA Font Licence lets a derived font be passed on under three conditions
+this script meets: it carries a name of its own ("Temarik Gothic", neither
+the original's name nor one containing it), it comes with the licence, and
+with a way back to the original (the notice at the top of the licence file).
+"""
+import sys
+
+from fontTools import subset
+from fontTools.ttLib import TTFont
+
+FAMILY = "Temarik Gothic"
+POSTSCRIPT_NAME = "TemarikGothic-Regular"
+
+# What the drill shows: the heading, the marks, the letters, the buttons;
+# and what a learner types, as ASCII or as an input method's full-width
+# forms, the minus sign, the ideographic space and the long vowel mark that
+# a kana keyboard gives for "-".
+DRILL_TEXT = "第問出題判定χｙ○×＋－)"
+TYPED_TEXT = (
+    "".join(chr(c) for c in range(0x20, 0x7F))
+    + "０１２３４５６７８９＋－．，ｅＥｄＤ（）"
+    + "\u2212\u3000ー"
+)
+
+NOTICE = """\
+temarik-gothic.woff2 ("Temarik Gothic") is a Derived Program of IPAGothic
+(ipag.ttf, IPAfont 003.03): a subset of its glyphs, made with fontTools by
+web/subset_font.py in Temarik's sources. It is licensed under the IPA Font
+License Agreement v1.0 below.
+
+To use the original instead, get IPAGothic (ipag.ttf) from
+https://moji.or.jp/ipafont/ or Debian's package fonts-ipafont-gothic, and
+point the src of the @font-face rule in drill.css at it.
+
+temarik-gothic.woff2 は IPAゴシック（ipag.ttf、IPAフォント 003.03）の派生プ
+ログラム（グリフの部分集合）です。下記の IPAフォントライセンスv1.0 に従いま
+す。元のフォントに置き換えるには、ipag.ttf を入手し、drill.css の
+@font-face の src をそれに向けてください。
+
+"""
+
+
+def licence_text(debian_copyright):
+    """The IPA-1 licence text from Debian's copyright file, unindented: the
+    stand-alone paragraph whose first line names it and the rest indent it."""
+    with open(debian_copyright, encoding="utf-8") as copyright_file:
+        lines = copyright_file.read().splitlines()
+    for start, line in enumerate(lines[:-1]):
+        if line == "License: IPA-1" and lines[start + 1].startswith(" "):
+            break
+    else:
+        sys.exit(f"{debian_copyright}: no IPA-1 licence text")
+    text = []
+    for line in lines[start + 1:]:
+        if not line.startswith(" "):
+            break
+        text.append("" if line == " ." else line[1:])
+    return "\n".join(text).rstrip() + "\n"
+
+
+def rename(font):
+    """Gives the subset its own name, as the licence asks of a derived font."""
+    names = {1: FAMILY, 3: f"{FAMILY} 003.03 subset", 4: FAMILY, 6: POSTSCRIPT_NAME}
+    for record in font["name"].names:
+        if record.nameID in names:
+            record.string = names[record.nameID]
+        elif record.nameID in (16, 17, 18, 21, 22):
+            record.string = FAMILY
+
+
+def main(source, debian_copyright, out_font, out_licence):
+    options = subset.Options()
+    options.flavor = "woff2"
+    # The page is drawn scaled; hinting for one pixel size does not help it.
+    options.hinting = False
+    options.name_languages = ["*"]
+    options.name_IDs = [0, 1, 2, 3, 4, 5, 6, 13, 14]  # with the licence's description and address
+    font = TTFont(source)
+    subsetter = subset.Subsetter(options)
+    subsetter.populate(text=DRILL_TEXT + TYPED_TEXT)
+    subsetter.subset(font)
+    rename(font)
+    font.flavor = "woff2"
+    font.save(out_font)
+    with open(out_licence, "w", encoding="utf-8") as licence_file:
+        licence_file.write(NOTICE + licence_text(debian_copyright))
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 5:
+        sys.exit(__doc__)
+    main(*sys.argv[1:])
