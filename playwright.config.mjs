@@ -1,6 +1,6 @@
 // The browser tests: Debian's Chromium against the built site, served on
 // loopback by a plain static server, as any static host would serve it.
-import { defineConfig, devices } from '@playwright/test';
+import { defineConfig } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 
@@ -18,7 +18,7 @@ if (!process.env.TEMARIK_WEB_PORT) {
 }
 const port = Number(process.env.TEMARIK_WEB_PORT);
 
-export const chromium = {
+const chromium = {
   executablePath: process.env.TEMARIK_CHROMIUM ?? '/usr/bin/chromium',
   // The tests run as root in CI, where Chromium refuses its sandbox.
   args: process.getuid?.() === 0 ? ['--no-sandbox'] : [],
@@ -33,7 +33,6 @@ export default defineConfig({
   forbidOnly: true,
   reporter: [['list']],
   use: {
-    ...devices['Desktop Chrome'],
     baseURL: `http://127.0.0.1:${port}/`,
     launchOptions: chromium,
     viewport: { width: 288, height: 247 },

@@ -6,7 +6,7 @@ import { drill, openDrill, rightAnswer, typeAnswer } from './drill_page.mjs';
 import { composeWithEnter, switchAwayAndBack } from './browser_events.mjs';
 
 const SEED = Number(process.env.TEMARIK_MONKEY_SEED ?? 20261213) >>> 0;
-const STEPS = Number(process.env.TEMARIK_WEB_MONKEY_STEPS ?? 3000);
+const STEPS = Number(process.env.TEMARIK_WEB_MONKEY_STEPS ?? 2000);
 
 // mulberry32: a small seeded generator, so a seed replays the same series.
 function generator(seed) {

@@ -108,20 +108,19 @@ const enterInY = [
   { typed: '３', after: '+３' },
   { typed: '＋３', after: '＋３' },
 ];
-for (const { typed, after } of enterInY) {
-  test(`Enter in the ｙ box turns ${JSON.stringify(typed)} into ${JSON.stringify(after)}`, async ({
-    page,
-  }) => {
-    const d = drill(page);
-    await page.keyboard.press('Enter');
-    await page.keyboard.press('Enter');
-    await expect(d.y).toBeFocused();
+test('Enter in the ｙ box signs a positive answer once', async ({ page }) => {
+  const d = drill(page);
+  await page.keyboard.press('Enter');
+  for (const { typed, after } of enterInY) {
+    // Clicking into the box blanks it for the next case.
+    await d.y.click();
+    await expect(d.y).toHaveValue('');
     await page.keyboard.type(typed);
     await page.keyboard.press('Enter');
-    await expect(d.y).toHaveValue(after);
-    await expect(d.judge).toBeFocused();
-  });
-}
+    await expect.soft(d.y, `typed ${JSON.stringify(typed)}`).toHaveValue(after);
+    await expect.soft(d.judge, `typed ${JSON.stringify(typed)}`).toBeFocused();
+  }
+});
 
 // Plays right answers until a problem fits, so that the case under test is
 // met on a real problem rather than a made-up one.
