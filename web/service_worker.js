@@ -6,8 +6,9 @@ const CACHE = 'temarik-@SITE_HASH@';
 const FILES = [@SITE_FILES@];
 
 self.addEventListener('install', (event) => {
-  // Past the browser's HTTP cache, so no stale file slips into a new build.
-  const requests = FILES.map((file) => new Request(file, { cache: 'reload' }));
+  // Checked with the server past the browser's HTTP cache, so no stale file
+  // slips into a new build; an unchanged one costs a bodiless reply.
+  const requests = FILES.map((file) => new Request(file, { cache: 'no-cache' }));
   event.waitUntil(
     caches.open(CACHE)
       .then((cache) => cache.addAll(requests))
