@@ -1,5 +1,5 @@
 // axe-core finds nothing wrong in any of the drill's states.
-import { test, expect } from '@playwright/test';
+import { test, expect } from './fixtures.mjs';
 import AxeBuilder from '@axe-core/playwright';
 import { drill, openDrill, rightAnswer, typeAnswer, wrongAnswerTo } from './drill_page.mjs';
 

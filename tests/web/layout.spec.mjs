@@ -1,7 +1,7 @@
 // The page draws the desktop window's layout: each control in the same
 // pixel rectangle at scale 1, and all of them scaled alike on a larger
 // screen.
-import { test, expect } from '@playwright/test';
+import { test, expect } from './fixtures.mjs';
 import { drill, openDrill } from './drill_page.mjs';
 
 // The window's layout in pixels (twips / 15), as the desktop window has it.

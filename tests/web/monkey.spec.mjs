@@ -1,7 +1,7 @@
 // Thousands of random keys, clicks, pastes, compositions and tab switches
 // from a seed, with the drill's invariants checked after each step.
 // TEMARIK_MONKEY_SEED picks the series, TEMARIK_WEB_MONKEY_STEPS its length.
-import { test, expect } from '@playwright/test';
+import { test, expect } from './fixtures.mjs';
 import { drill, openDrill, rightAnswer, typeAnswer } from './drill_page.mjs';
 import { composeWithEnter, switchAwayAndBack } from './browser_events.mjs';
 

@@ -1,5 +1,5 @@
 // After one visit the page opens and plays with the network off.
-import { test, expect } from '@playwright/test';
+import { test, expect } from './fixtures.mjs';
 import { drill, openDrill, rightAnswer, typeAnswer } from './drill_page.mjs';
 
 test('a reload with the network off still plays the drill', async ({ page, context }) => {

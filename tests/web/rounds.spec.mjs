@@ -1,5 +1,5 @@
 // Whole rounds of the drill, played as a learner plays them.
-import { test, expect } from '@playwright/test';
+import { test, expect } from './fixtures.mjs';
 import {
   captions,
   drill,

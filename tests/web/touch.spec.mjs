@@ -1,5 +1,5 @@
 // A tablet: taps on the buttons and boxes play the whole drill.
-import { test, expect } from '@playwright/test';
+import { test, expect } from './fixtures.mjs';
 import { drill, openDrill, rightAnswer, wrongAnswerTo } from './drill_page.mjs';
 
 test.use({ hasTouch: true, isMobile: true, viewport: { width: 820, height: 1180 } });

@@ -1,6 +1,6 @@
 // The places where a browser could lose what a learner typed, or act twice:
 // an input method composing, coming back to the tab, and the tab order.
-import { test, expect } from '@playwright/test';
+import { test, expect } from './fixtures.mjs';
 import { composeWithEnter, switchAwayAndBack } from './browser_events.mjs';
 import { drill, focusedId, fullWidth, openDrill, rightAnswer } from './drill_page.mjs';
 

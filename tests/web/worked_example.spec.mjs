@@ -1,5 +1,5 @@
 // The worked example of the rules: (3χ -ｙ) － (-χ +4ｙ) is 4χ -5ｙ.
-import { test, expect } from '@playwright/test';
+import { test, expect } from './fixtures.mjs';
 import {
   captions,
   drill,
