@@ -76,7 +76,18 @@ async function startup(browser, url, onResponse) {
   const page = await context.newPage();
   if (onResponse) page.on('response', onResponse);
   await page.goto(url);
-  const ms = await (await page.waitForFunction(() => window.readyAt)).jsonValue();
+  await page.waitForFunction(() => window.readyAt);
+  // When ready came, and when the last file it had asked for had arrived.
+  const ms = await page.evaluate(() => ({
+    ready: window.readyAt,
+    loaded: Math.max(
+      ...performance
+        .getEntriesByType('resource')
+        .filter((r) => r.responseEnd <= window.readyAt)
+        .map((r) => r.responseEnd),
+      performance.getEntriesByType('navigation')[0].responseEnd,
+    ),
+  }));
   if (onResponse) await page.waitForLoadState('networkidle');
   await context.close();
   return ms;
@@ -174,10 +185,19 @@ try {
     drillMs.push(await startup(browser, drillUrl));
     bareMs.push(await startup(browser, bareUrl));
   }
-  const drill = median(drillMs);
-  const bare = median(bareMs);
-  console.log(`startup, navigation to ready (median of ${runs} alternating runs, fresh cache):`);
-  console.log(`  drill ${drill.toFixed(1)} ms, bare page ${bare.toFixed(1)} ms, ratio ${(drill / bare).toFixed(2)}`);
+  const figure = (list, key) => ({
+    median: median(list.map((m) => m[key])),
+    least: Math.min(...list.map((m) => m[key])),
+  });
+  const drill = figure(drillMs, 'ready');
+  const bare = figure(bareMs, 'ready');
+  const drillLoaded = figure(drillMs, 'loaded');
+  console.log(`startup, navigation to ready (${runs} alternating runs, fresh cache each):`);
+  console.log(`  median: drill ${drill.median.toFixed(1)} ms, bare page ${bare.median.toFixed(1)} ms,` +
+    ` ratio ${(drill.median / bare.median).toFixed(2)}`);
+  console.log(`  least:  drill ${drill.least.toFixed(1)} ms, bare page ${bare.least.toFixed(1)} ms,` +
+    ` ratio ${(drill.least / bare.least).toFixed(2)}`);
+  console.log(`  the drill's last file before ready arrived at ${drillLoaded.median.toFixed(1)} ms (median)`);
 
   const files = await firstLoadBytes(browser, drillUrl);
   const total = files.reduce((sum, f) => sum + f.gzip, 0);
