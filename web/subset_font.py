@@ -81,7 +81,9 @@ def main(source, debian_copyright, out_font, out_licence):
     options.hinting = False
     options.name_languages = ["*"]
     options.name_IDs = [0, 1, 2, 3, 4, 5, 6, 13, 14]  # with the licence's description and address
-    font = TTFont(source)
+    # The original's date, not today's: the same sources make the same font,
+    # and an unchanged font leaves the service worker's cache as it is.
+    font = TTFont(source, recalcTimestamp=False)
     subsetter = subset.Subsetter(options)
     subsetter.populate(text=DRILL_TEXT + TYPED_TEXT)
     subsetter.subset(font)
