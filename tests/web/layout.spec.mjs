@@ -103,3 +103,36 @@ for (const viewport of [
     }
   });
 }
+
+// The banners stay sharp: each is drawn from a source with at least as many
+// pixels as it covers on the screen (the sources go up to three times the
+// desktop's pixels).
+for (const { scaleFactor, viewport } of [
+  { scaleFactor: 2, viewport: { width: 288, height: 247 } },
+  { scaleFactor: 1, viewport: { width: 864, height: 741 } },
+  { scaleFactor: 1.5, viewport: { width: 576, height: 494 } },
+]) {
+  test.describe(`at ${scaleFactor} device pixels a pixel in ${viewport.width}×${viewport.height}`, () => {
+    test.use({ deviceScaleFactor: scaleFactor, viewport });
+    test('the banners are drawn from sources as fine as the screen', async ({ page }) => {
+      await openDrill(page);
+      for (const id of ['Image1', 'Image2']) {
+        const banner = page.locator(`#${id}`);
+        await expect(banner).toHaveJSProperty('complete', true);
+        // naturalWidth counts the chosen source's density out; a plain
+        // image of the same file gives its real pixels.
+        const { natural, covered, isVector } = await banner.evaluate(async (img) => {
+          const plain = new Image();
+          plain.src = img.currentSrc;
+          await plain.decode();
+          return {
+            natural: plain.naturalWidth,
+            covered: img.getBoundingClientRect().width * devicePixelRatio,
+            isVector: img.currentSrc.endsWith('.svg'),
+          };
+        });
+        if (!isVector) expect(natural, id).toBeGreaterThanOrEqual(Math.floor(covered));
+      }
+    });
+  });
+}
