@@ -49,6 +49,8 @@ async function serve(dir) {
   const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory', dir, String(port)], {
     stdio: 'ignore',
   });
+  // However the run ends, the server goes with it.
+  process.on('exit', () => server.kill());
   const base = `http://127.0.0.1:${port}/`;
   for (let tries = 0; tries < 100; ++tries) {
     try {
