@@ -1,0 +1,162 @@
+// Thousands of random keys, clicks, pastes, compositions and tab switches
+// from a seed, with the drill's invariants checked after each step.
+// TEMARIK_MONKEY_SEED picks the series, TEMARIK_WEB_MONKEY_STEPS its length.
+import { test, expect } from './fixtures.mjs';
+import { drill, openDrill, rightAnswer, typeAnswer } from './drill_page.mjs';
+import { composeWithEnter, switchAwayAndBack } from './browser_events.mjs';
+
+const SEED = Number(process.env.TEMARIK_MONKEY_SEED ?? 20261213) >>> 0;
+const STEPS = Number(process.env.TEMARIK_WEB_MONKEY_STEPS ?? 2000);
+
+// mulberry32: a small seeded generator, so a seed replays the same series.
+function generator(seed) {
+  let a = seed;
+  const next = () => {
+    a = (a + 0x6d2b79f5) >>> 0;
+    let t = a;
+    t = Math.imul(t ^ (t >>> 15), t | 1);
+    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
+    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
+  };
+  return { next, pick: (list) => list[Math.floor(next() * list.length)] };
+}
+
+const KEYS = ['Enter', 'Enter', 'Enter', 'Space', 'Tab', 'Shift+Tab', 'Backspace', 'Escape',
+  'ArrowLeft', 'Delete', 'Control+a', 'Control+z', 'NumpadEnter', '+', '-', '.', 'x', 'e',
+  ...'01234567890123456789'];
+const TYPED = ['３', '１', '０', '＋', '－', '．', '\u2212', 'χ', 'ｙ', ' ', '\u3000', '&', 'D'];
+const PASTED = (rng) => rng.pick([
+  () => '7'.repeat(100000),
+  () => '\u202E-12\u200F',
+  () => '\t3\u0007 3',
+  () => '1e999',
+  () => String(Math.floor(rng.next() * 41) - 20),
+  () => '－１９ｙ',
+  () => Array.from({ length: Math.floor(rng.next() * 40) },
+    () => String.fromCharCode(0x20 + Math.floor(rng.next() * 0xd7d0))).join(''),
+])();
+
+// The drill as the learner sees it, read in one go.
+function observe() {
+  const $ = (id) => document.getElementById(id);
+  const shown = (id) => $(id).checkVisibility();
+  const focus = document.activeElement;
+  return {
+    pose: shown('Command1'),
+    judge: shown('Command2'),
+    rows: ['Label1', 'Label3', 'Label4', 'Label5', 'Label6', 'Label7'].map((id) => $(id).textContent),
+    verdict: $('Label14').textContent,
+    drillShown: ['Label1', 'Label7', 'Label14', 'Text1', 'Text2', 'Line1'].map(shown),
+    focusHidden: focus && focus !== document.body && $('Form1').contains(focus) && !focus.checkVisibility() ? focus.id : '',
+  };
+}
+
+function problemNumber(heading) {
+  if (heading === '') return 0;
+  const m = /^第(\d+)問$/.exec(heading);
+  if (!m) throw new Error(`the heading reads ${JSON.stringify(heading)}`);
+  return Number(m[1]);
+}
+
+function check(before, now) {
+  if (now.pose && now.judge) return 'both buttons are shown';
+  const number = problemNumber(now.rows[0]);
+  if (number > 0 && !now.pose && !now.judge) return 'neither button is shown';
+  if (number === 0 && !now.pose) return '出題 is hidden before a problem';
+  const was = problemNumber(before.rows[0]);
+  if (number < was) return 'the problem number went down';
+  if (number > was + 1) return 'the problem number jumped by more than one';
+  const posed = number === was + 1;
+  if (!posed && JSON.stringify(now.rows) !== JSON.stringify(before.rows))
+    return 'the rows changed without 出題';
+  if (!['', '○', '×'].includes(now.verdict)) return `the verdict mark reads ${now.verdict}`;
+  if (posed && now.verdict !== '') return 'a new problem kept the old verdict';
+  if (now.verdict === '○' && !now.pose) return '○ is shown without 出題';
+  if (number > 0 && now.drillShown.includes(false)) return 'a part of the drill was hidden';
+  if (now.focusHidden) return `the focus is on the hidden ${now.focusHidden}`;
+  return '';
+}
+
+test('random input keeps the drill sound', async ({ page, context }) => {
+  test.setTimeout(240_000);
+  console.log(`web monkey: TEMARIK_MONKEY_SEED=${SEED}, ${STEPS} steps`);
+  test.info().annotations.push({ type: 'seed', description: String(SEED) });
+  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
+  const errors = [];
+  page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
+  page.on('console', (m) => m.type() === 'error' && errors.push(`console: ${m.text()}`));
+  const clipboard = await context.newPage();
+  await clipboard.goto('./');
+  await openDrill(page);
+
+  const rng = generator(SEED);
+  const d = drill(page);
+  const form = await page.locator('#Form1').boundingBox();
+  const counts = { poses: 0, rights: 0, wrongs: 0 };
+  const recent = [];
+
+  const actions = [
+    [40, async () => { const key = rng.pick(KEYS); recent.push(key); await page.keyboard.press(key); }],
+    [8, async () => { const t = rng.pick(TYPED); recent.push(`type ${t}`); await page.keyboard.insertText(t); }],
+    [20, async () => {
+      const x = form.x + rng.next() * form.width;
+      const y = form.y + rng.next() * form.height;
+      recent.push(`click ${x.toFixed(0)},${y.toFixed(0)}`);
+      await page.mouse.click(x, y);
+    }],
+    [4, async () => {
+      const text = PASTED(rng);
+      recent.push(`paste ${JSON.stringify(text.slice(0, 12))}…`);
+      // Written from a page of its own: the drill's page may have let the
+      // focus go to the browser, and then may not write the clipboard.
+      await clipboard.evaluate((t) => navigator.clipboard.writeText(t), text);
+      await page.keyboard.press('Control+v');
+    }],
+    [2, async () => {
+      recent.push('held Enter');
+      await page.keyboard.down('Enter');
+      await page.keyboard.down('Enter');
+      await page.keyboard.up('Enter');
+    }],
+    [2, async () => { recent.push('composed ３'); await composeWithEnter(page, '３'); }],
+    [2, async () => { recent.push('switch away and back'); await switchAwayAndBack(page); }],
+    [6, async () => {
+      if (!(await d.judge.isVisible())) return;
+      recent.push('right answer');
+      const right = await rightAnswer(page);
+      await d.x.click();
+      // A click into the box that has the focus already leaves its text.
+      await page.keyboard.press('Control+a');
+      await page.keyboard.press('Backspace');
+      await typeAnswer(page, right);
+      const typed = [await d.x.inputValue(), await d.y.inputValue()];
+      await page.keyboard.press('Enter');
+      const why = `seed ${SEED}: the right answer ${right.x}, ${right.y} typed as ${typed}` +
+        ` after ${recent.slice(-15).join(' | ')}`;
+      await expect(d.verdict, why).toHaveText('○');
+    }],
+  ];
+  const total = actions.reduce((sum, [weight]) => sum + weight, 0);
+  const act = async () => {
+    let r = rng.next() * total;
+    for (const [weight, action] of actions) if ((r -= weight) < 0) return action();
+  };
+
+  let before = await page.evaluate(observe);
+  for (let step = 0; step < STEPS; ++step) {
+    await act();
+    const now = await page.evaluate(observe);
+    const problem = check(before, now) || errors[0] || '';
+    if (problem)
+      throw new Error(`seed ${SEED}, step ${step}: ${problem}\nlast steps: ${recent.slice(-15).join(' | ')}`);
+    if (problemNumber(now.rows[0]) !== problemNumber(before.rows[0])) ++counts.poses;
+    else if (now.verdict !== before.verdict && now.verdict === '○') ++counts.rights;
+    else if (now.verdict === '×' && before.verdict !== '×') ++counts.wrongs;
+    if (recent.length > 100) recent.splice(0, 50);
+    before = now;
+  }
+  console.log(`web monkey: ${counts.poses} problems, ${counts.rights} right, ${counts.wrongs} wrong`);
+  expect(counts.poses, 'problems posed').toBeGreaterThan(10);
+  expect(counts.rights, 'right answers').toBeGreaterThan(0);
+  expect(counts.wrongs, 'wrong answers').toBeGreaterThan(0);
+});

@@ -1,0 +1,95 @@
+// The worked example of the rules: (3χ -ｙ) － (-χ +4ｙ) is 4χ -5ｙ.
+import { test, expect } from './fixtures.mjs';
+import {
+  captions,
+  drill,
+  openDrill,
+  problemFromCaptions,
+  rightAnswer,
+  rightAnswerTo,
+  typeAnswer,
+} from './drill_page.mjs';
+
+const WORKED_EXAMPLE = ['第1問', '－)', '3', '-', '-', '+4'];
+
+test('the captions of the worked example read back as the problem it is', () => {
+  expect(problemFromCaptions(WORKED_EXAMPLE)).toEqual({ sign: -1, a1: 3, b1: -1, a2: -1, b2: 4 });
+  expect(rightAnswerTo(problemFromCaptions(WORKED_EXAMPLE))).toEqual({ x: '4', y: '-5' });
+});
+
+// The page seeds its random source from the time of day and the steady clock
+// when it loads. With both clocks stopped at these readings its first
+// problem is the worked example (found by trying the drill's own drawing of
+// problems over successive milliseconds of the time of day).
+const TIME_OF_DAY_MS = 1767225637491;
+const STEADY_MS = 1000;
+
+async function openOnTheWorkedExample(page) {
+  await page.addInitScript(
+    ([wall, steady]) => {
+      Date.now = () => wall;
+      performance.now = () => steady;
+    },
+    [TIME_OF_DAY_MS, STEADY_MS],
+  );
+  await openDrill(page);
+}
+
+test.describe('with the clocks stopped where the first problem is the worked example', () => {
+  test.beforeEach(async ({ page }) => openOnTheWorkedExample(page));
+
+  const answers = [
+    { x: '4', y: '-5', verdict: '○' },
+    { x: '4', y: '+5', verdict: '×' },
+    { x: '４', y: '－５', verdict: '○' },
+    { x: '4.0', y: '-5', verdict: '○' },
+    { x: '4χ', y: '-5ｙ', verdict: '○' },
+    { x: '4', y: '5', verdict: '×' },
+  ];
+  for (const { x, y, verdict } of answers) {
+    test(`answered ${x} and ${y}: ${verdict}`, async ({ page }) => {
+      const d = drill(page);
+      await page.keyboard.press('Enter');
+      expect(await captions(page)).toEqual(WORKED_EXAMPLE);
+      expect(await rightAnswer(page)).toEqual({ x: '4', y: '-5' });
+      await typeAnswer(page, { x, y });
+      await page.keyboard.press('Enter');
+      await expect(d.verdict).toHaveText(verdict);
+    });
+  }
+});
+
+// What a screen reader finds on the page: the names and readings the desktop
+// window gives its controls, the rows read whole, and the news of each event
+// in the live region.
+test.describe('a screen reader on the worked example', () => {
+  test.beforeEach(async ({ page }) => openOnTheWorkedExample(page));
+
+  test('reads the same names and readings as the desktop window', async ({ page }) => {
+    const d = drill(page);
+    await expect(page.getByRole('img', { name: 'Temarik 文字式のたし算・ひき算ドリル' })).toBeVisible();
+    await expect(page.getByRole('img', { name: '筆算で練習しよう' })).toBeVisible();
+    await expect(d.pose).toHaveAccessibleDescription('新しい問題を出します');
+
+    await d.pose.press('Enter');
+    await expect(d.announcer).toHaveText(/^\s*第1問、3χ -ｙ ひく -χ \+4ｙ\s*$/);
+    await expect(page.locator('#Label4')).toHaveAccessibleName('3χ -ｙ');
+    await expect(page.locator('#Label4')).toHaveAccessibleDescription('1行目の式');
+    await expect(page.locator('#Label6')).toHaveAccessibleName('-χ +4ｙ');
+    await expect(page.locator('#Label6')).toHaveAccessibleDescription('2行目の式');
+    await expect(page.locator('#Label3')).toHaveAccessibleName('ひく');
+    await expect(page.locator('#Label1')).toHaveAccessibleDescription('問題の番号');
+    await expect(d.judge).toHaveAccessibleDescription('答えを判定します');
+
+    await typeAnswer(page, { x: '4', y: '5' });
+    await page.keyboard.press('Enter');
+    await expect(d.verdict).toHaveAccessibleName('不正解');
+    await expect(d.verdict).toHaveAccessibleDescription('判定の結果');
+    await expect(d.announcer).toHaveText(/^\s*不正解。同じ問題をもう一度\s*$/);
+
+    await typeAnswer(page, { x: '4', y: '-5' });
+    await page.keyboard.press('Enter');
+    await expect(d.verdict).toHaveAccessibleName('正解');
+    await expect(d.announcer).toHaveText(/^\s*正解。出題で次の問題へ\s*$/);
+  });
+});
