@@ -163,8 +163,10 @@ def coefficient(text):
 
 
 def row_coefficients(reading):
-    """The two coefficients of a row read as a whole, such as "3χ -ｙ"."""
-    x_text, y_text = reading.rstrip("ｙ").split("χ ")
+    """The two coefficients of a row read as a whole, such as
+    "3χ マイナス ｙ" or "マイナス χ プラス 4ｙ"."""
+    marks = reading.replace("マイナス ", "-").replace("プラス ", "+")
+    x_text, y_text = marks.rstrip("ｙ").split("χ ")
     return coefficient(x_text), coefficient(y_text)
 
 
