@@ -72,10 +72,10 @@ test.describe('a screen reader on the worked example', () => {
     await expect(d.pose).toHaveAccessibleDescription('新しい問題を出します');
 
     await d.pose.press('Enter');
-    await expect(d.announcer).toHaveText(/^\s*第1問、3χ -ｙ ひく -χ \+4ｙ\s*$/);
-    await expect(page.locator('#Label4')).toHaveAccessibleName('3χ -ｙ');
+    await expect(d.announcer).toHaveText(/^\s*第1問、3χ マイナス ｙ ひく マイナス χ プラス 4ｙ\s*$/);
+    await expect(page.locator('#Label4')).toHaveAccessibleName('3χ マイナス ｙ');
     await expect(page.locator('#Label4')).toHaveAccessibleDescription('1行目の式');
-    await expect(page.locator('#Label6')).toHaveAccessibleName('-χ +4ｙ');
+    await expect(page.locator('#Label6')).toHaveAccessibleName('マイナス χ プラス 4ｙ');
     await expect(page.locator('#Label6')).toHaveAccessibleDescription('2行目の式');
     await expect(page.locator('#Label3')).toHaveAccessibleName('ひく');
     await expect(page.locator('#Label1')).toHaveAccessibleDescription('問題の番号');
