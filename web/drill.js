@@ -38,10 +38,13 @@ function fitToViewport() {
   for (const [id, width] of BANNERS) byId(id).sizes = `${Math.ceil(width * scale)}px`;
 }
 
+// The rules' WebAssembly compiles off the main thread while the page is
+// fitted to the viewport, which lays it out.
+const loadingRules = createTemarik();
 fitToViewport();
 addEventListener('resize', fitToViewport);
 
-const temarik = await createTemarik();
+const temarik = await loadingRules;
 const drill = new temarik.DrillBehaviour();
 
 // Coming back to the page (another tab or window was in front) gives the
