@@ -38,10 +38,13 @@ function fitToViewport() {
   for (const [id, width] of BANNERS) byId(id).sizes = `${Math.ceil(width * scale)}px`;
 }
 
+// The rules' WebAssembly compiles off the main thread while the page is
+// fitted to the viewport, which lays it out.
+const loadingRules = createTemarik();
 fitToViewport();
 addEventListener('resize', fitToViewport);
 
-const temarik = await createTemarik();
+const temarik = await loadingRules;
 const drill = new temarik.DrillBehaviour();
 
 // Coming back to the page (another tab or window was in front) gives the
@@ -110,9 +113,10 @@ function setBoxText(box, text) {
 // mark in words) is named for screen readers; an empty reading names none.
 function setReading(cell, reading) {
   if (reading) {
+    if (cell.getAttribute('aria-label') === reading) return;
     cell.setAttribute('role', 'img');
     cell.setAttribute('aria-label', reading);
-  } else {
+  } else if (cell.hasAttribute('aria-label')) {
     cell.removeAttribute('role');
     cell.removeAttribute('aria-label');
   }
@@ -137,19 +141,36 @@ function draw() {
   setBoxText(Text1, screen.text1);
   setBoxText(Text2, screen.text2);
   drawShownControls(screen);
-  if (screen.focusTo) byId(screen.focusTo).focus();
-  (screen.poseShown ? Command2 : Command1).hidden = true;
+  if (screen.focusTo) moveFocus(byId(screen.focusTo));
+  setHidden(screen.poseShown ? Command2 : Command1, true);
   announce(screen.announcement);
 }
 
+// Each write below is made only when it changes something: a rewritten cell
+// must be shaped and laid out anew, and the focus move that follows a click
+// would have to do that work at once, inside the click.
+function setText(cell, text) {
+  if (cell.textContent !== text) cell.textContent = text;
+}
+
+function setHidden(element, hidden) {
+  if (element.hidden !== hidden) element.hidden = hidden;
+}
+
+// Focusing the element that has the focus changes nothing but still costs
+// the browser a look at the whole page.
+function moveFocus(element) {
+  if (document.activeElement !== element) element.focus();
+}
+
 function drawCaptions(screen) {
-  byId('Label1').textContent = screen.heading;
-  byId('Label3').textContent = screen.operatorMark;
-  byId('Label4').textContent = screen.a1Text;
-  byId('Label5').textContent = screen.b1Text;
-  byId('Label6').textContent = screen.a2Text;
-  byId('Label7').textContent = screen.b2Text;
-  byId('Label14').textContent = screen.verdictMark;
+  setText(byId('Label1'), screen.heading);
+  setText(byId('Label3'), screen.operatorMark);
+  setText(byId('Label4'), screen.a1Text);
+  setText(byId('Label5'), screen.b1Text);
+  setText(byId('Label6'), screen.a2Text);
+  setText(byId('Label7'), screen.b2Text);
+  setText(byId('Label14'), screen.verdictMark);
   setReading(byId('Label4'), screen.row1Reading);
   setReading(byId('Label6'), screen.row2Reading);
   setReading(byId('Label3'), screen.operatorReading);
@@ -157,8 +178,8 @@ function drawCaptions(screen) {
 }
 
 function drawShownControls(screen) {
-  if (screen.drillShown) for (const id of DRILL_CONTROLS) byId(id).hidden = false;
-  (screen.poseShown ? Command1 : Command2).hidden = false;
+  if (screen.drillShown) for (const id of DRILL_CONTROLS) setHidden(byId(id), false);
+  setHidden(screen.poseShown ? Command1 : Command2, false);
 }
 
 Command1.addEventListener('click', Command1_Click);
