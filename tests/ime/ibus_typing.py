@@ -40,14 +40,19 @@ def run(*command):
     return subprocess.run(command, capture_output=True, text=True, timeout=30)
 
 
-def wait_for(what, probe, seconds=10):
+def poll(probe, seconds):
+    """The probe's first true answer within the seconds, or None."""
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         value = probe()
         if value:
             return value
         time.sleep(0.1)
-    fail("timed out waiting for " + what)
+    return None
+
+
+def wait_for(what, probe, seconds=10):
+    return poll(probe, seconds) or fail("timed out waiting for " + what)
 
 
 def reads(text):
@@ -139,13 +144,7 @@ class Face:
     state(), the last for the message when a wait times out."""
 
     def wait(self, what, probe, seconds=10):
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            value = probe()
-            if value:
-                return value
-            time.sleep(0.1)
-        fail(f"timed out waiting for {what}; {self.state()}")
+        return poll(probe, seconds) or fail(f"timed out waiting for {what}; {self.state()}")
 
     def wait_focus(self, where, what):
         self.wait(f"the focus in {where} ({what})", lambda: self.focus() == where)
