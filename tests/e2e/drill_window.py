@@ -9,6 +9,8 @@ import time
 import pyatspi
 from gi.repository import GLib
 
+from row_reading import right_answer  # noqa: F401  (the tests take it from here)
+
 # Where the cells of the column calculation stand in the window, in pixels.
 CELLS = {
     (8, 80): "heading",
@@ -69,25 +71,6 @@ def read_window(app):
             if (x, y) in CELLS:
                 cells[CELLS[(x, y)]] = node.name
     return cells, names
-
-
-def coefficient(text):
-    return {"": 1, "+": 1, "-": -1}[text] if text in ("", "+", "-") else int(text)
-
-
-def row_coefficients(reading):
-    """The two coefficients of a row read as a whole, such as
-    "3χ マイナス ｙ" or "マイナス χ プラス 4ｙ"."""
-    marks = reading.replace("マイナス ", "-").replace("プラス ", "+")
-    x_text, y_text = marks.rstrip("ｙ").split("χ ")
-    return coefficient(x_text), coefficient(y_text)
-
-
-def right_answer(cells):
-    sign = {"たす": 1, "ひく": -1}[cells["op"]]
-    a1, b1 = row_coefficients(cells["row1"])
-    a2, b2 = row_coefficients(cells["row2"])
-    return a1 + sign * a2, b1 + sign * b2
 
 
 class NameChanges:

@@ -15,65 +15,22 @@ import sys
 import time
 import unicodedata
 
+from ibus_typing import (DASHES, Face, Failure, commit_stays, fail, log, reads, run, start_ibus,
+                         switch_to_hiragana, type_answer_by_enter, typed, use_engine, wait_for)
+from row_reading import right_answer
+
 SITE = sys.argv[1]
 OUT = sys.argv[2]
 ENGINES = ("anthy", "mozc-jp")
-# The Japanese layout gives Mozc the 半角/全角 key; it starts in direct input.
-MOZC_CONFIG = """engines {
-  name: "mozc-jp"
-  longname: "Mozc"
-  layout: "jp"
-  layout_variant: ""
-  layout_option: ""
-  rank: 80
-}
-active_on_launch: False
-"""
-# Every mark an engine may type for a minus, the long-vowel mark among them.
-DASHES = "\u2010\u2011\u2012\u2013\u2014\u2015\u2212\u30fc"
 MOST_PLAIN_ROUNDS = 8
 # A key or click the input method may still be answering: how long a box must
 # keep its text before it counts as settled.
 SETTLE_SECONDS = 0.8
-START = time.monotonic()
-
-
-def log(*words):
-    print(f"[{time.monotonic() - START:5.1f}s]", *words, flush=True)
-
-
-class Failure(Exception):
-    pass
-
-
-def fail(message):
-    raise Failure(message)
-
-
-def run(*command):
-    return subprocess.run(command, capture_output=True, text=True, timeout=30)
 
 
 def xdotool(*args):
     return subprocess.run(["xdotool", *args], capture_output=True, text=True,
                           timeout=30).stdout.strip()
-
-
-def wait_for(what, probe, seconds=10):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = probe()
-        if value:
-            return value
-        time.sleep(0.1)
-    fail("timed out waiting for " + what)
-
-
-def reads(text):
-    """A box's text as plain ASCII, as the drill reads it: full-width forms
-    folded and every dash typed for a minus made "-"."""
-    folded = unicodedata.normalize("NFKC", text)
-    return "".join("-" if c in DASHES else c for c in folded)
 
 
 class DevTools:
@@ -158,44 +115,6 @@ RECORD_COMPOSITIONS = """(() => {
 TAKE_COMPOSITIONS = "JSON.stringify(window.compositionsSeen.splice(0))"
 
 
-def coefficient(text):
-    return {"": 1, "+": 1, "-": -1}[text] if text in ("", "+", "-") else int(text)
-
-
-def row_coefficients(reading):
-    """The two coefficients of a row read as a whole, such as
-    "3χ マイナス ｙ" or "マイナス χ プラス 4ｙ"."""
-    marks = reading.replace("マイナス ", "-").replace("プラス ", "+")
-    x_text, y_text = marks.rstrip("ｙ").split("χ ")
-    return coefficient(x_text), coefficient(y_text)
-
-
-def right_answer(page):
-    sign = {"たす": 1, "ひく": -1}[page["op"]]
-    a1, b1 = row_coefficients(page["row1"])
-    a2, b2 = row_coefficients(page["row2"])
-    return a1 + sign * a2, b1 + sign * b2
-
-
-def start_ibus():
-    config = os.path.join(os.environ["HOME"], ".config", "mozc")
-    os.makedirs(config, exist_ok=True)
-    with open(os.path.join(config, "ibus_config.textproto"), "w", encoding="utf-8") as f:
-        f.write(MOZC_CONFIG)
-    with open(os.path.join(OUT, "ibus.log"), "w", encoding="utf-8") as ibus_log:
-        daemon = subprocess.Popen(["ibus-daemon", "--xim", "--replace"], stdout=ibus_log,
-                                  stderr=subprocess.STDOUT)
-    wait_for("IBus", lambda: run("ibus", "list-engine").returncode == 0, 30)
-    return daemon
-
-
-def use_engine(name):
-    def chosen():
-        run("ibus", "engine", name)
-        return run("ibus", "engine").stdout.strip() == name
-    wait_for("the engine " + name, chosen, 30)
-
-
 def serve():
     """The site on loopback, on a port the system picks; its address."""
     server = subprocess.Popen([sys.executable, "-u", "-m", "http.server", "--bind",
@@ -205,7 +124,7 @@ def serve():
     return server, f"http://127.0.0.1:{port}/"
 
 
-class Page:
+class Page(Face):
     """The drill's page in a headed Chromium whose GTK front end types
     through IBus, as a learner and a screen reader meet it."""
 
@@ -252,6 +171,9 @@ class Page:
     def text(self, box):
         return self.read()[box.replace("Text", "text")]
 
+    def focus(self):
+        return self.read()["focus"]
+
     def state(self):
         page = self.read()
         return (f"the boxes hold {page['text1']!r} and {page['text2']!r}, the focus is in "
@@ -266,23 +188,11 @@ class Page:
         log("click", element)
         xdotool("mousemove", "--window", self.window, str(x), str(y), "click", "1")
 
-    def wait(self, what, probe, seconds=10):
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            value = probe()
-            if value:
-                return value
-            time.sleep(0.1)
-        fail(f"timed out waiting for {what}; {self.state()}")
-
-    def wait_focus(self, where, what):
-        self.wait(f"the focus in {where} ({what})", lambda: self.read()["focus"] == where)
+    def click_box(self, box):
+        self.click(box)
 
     def wait_focus_leaves(self, box, what):
         self.wait(f"the focus to leave {box} ({what})", lambda: self.read()["focus"] != box)
-
-    def wait_reads(self, box, value, what):
-        self.wait(f"{box} to read {value} ({what})", lambda: reads(self.text(box)) == value)
 
     def expect(self, box, value, what):
         """The box reads the value and keeps reading it: a deleted keystroke
@@ -318,42 +228,6 @@ class Page:
         self.wait("a new problem", lambda: self.read()["heading"] != heading)
         self.wait_focus("Text1", "posed")
         return right_answer(self.read())
-
-
-def typed(value, plus):
-    """The keys for a coefficient, and the text they should read as."""
-    sign = ["minus"] if value < 0 else ["plus"] if plus else []
-    text = ("-" if value < 0 else "+" if plus else "") + str(abs(value))
-    return sign + list(str(abs(value))), text
-
-
-def switch_to_hiragana(page):
-    """Presses 半角/全角 in the χ box until a 1 typed next is composed and
-    committed as "１". An engine's first key can go by unseen while its server
-    starts; then the 1 is typed directly and its Enter moves on."""
-    deadline = time.monotonic() + 30
-    while time.monotonic() < deadline:
-        page.keys("Zenkaku_Hankaku", "1", "Return")
-        probe = page.wait("the probe 1 in the χ box", lambda: page.text("Text1"))
-        if probe == "１":
-            page.wait_focus("Text1", "the probe's commit Enter")
-            page.keys("BackSpace")
-            page.wait_reads("Text1", "", "the probe deleted")
-            return
-        log("not in hiragana mode yet: the probe typed", repr(probe))
-        page.click("Text1")
-        page.wait_focus("Text1", "clicked back")
-        page.wait_reads("Text1", "", "entering the box blanks it")
-        time.sleep(1)
-    fail("半角/全角 did not switch the engine to hiragana mode; engine "
-         f"{run('ibus', 'engine').stdout.strip()}, keyboard {run('setxkbmap', '-query').stdout}")
-
-
-def commit_stays(page, box, text, what):
-    """The Enter that commits a composition only commits."""
-    page.keys("Return")
-    page.wait_reads(box, text, what)
-    page.wait_focus(box, what + ": the commit Enter kept the focus")
 
 
 def round_with_deletions(page, engine):
@@ -405,17 +279,7 @@ def plain_round(page, engine):
     """A round typed entirely in hiragana mode, each box committed by one
     Enter and left by the next, judged right as typed."""
     x, y = page.pose()
-    keys, x_text = typed(x, plus=False)
-    page.keys(*keys)
-    commit_stays(page, "Text1", x_text, "χ typed")
-    if any(c.isascii() for c in page.text("Text1")):
-        fail(f"the χ box holds {page.text('Text1')!r}: not typed in hiragana mode")
-    page.keys("Return")
-    page.wait_focus("Text2", "Enter in the χ box")
-    keys, y_text = typed(y, plus=True)
-    page.keys(*keys)
-    commit_stays(page, "Text2", y_text, "ｙ typed")
-    page.keys("Return")
+    x_text, y_text = type_answer_by_enter(page, x, y)
     page.wait_focus("Command2", "Enter in the ｙ box")
     page.expect("Text2", y_text, "Enter in the ｙ box")
     texts = {page.text("Text1"), page.text("Text2")}
@@ -452,7 +316,7 @@ def play(url, engine):
 
 
 def main():
-    daemon = start_ibus()
+    daemon = start_ibus(OUT)
     server, url = serve()
     log("IBus is up, the page is served on", url)
     try:

@@ -15,7 +15,8 @@ base=$(mktemp -d)
 trap 'rm -rf "$base"' EXIT
 mkdir -p "$base/home" "$base/run" "$base/out"
 cp -r "$site" "$base/site"
-cp "$here/chromium_session.sh" "$here/chromium_e2e.py" "$base/"
+cp "$here/japanese_session.sh" "$here/chromium_e2e.py" "$here/ibus_typing.py" \
+    "$here/../e2e/row_reading.py" "$base/"
 chmod -R a+rX "$base"
 chmod 700 "$base/run"
 
@@ -26,11 +27,12 @@ if [ "$(id -u)" -eq 0 ]; then
     # such as an engine's server, ends with it.
     unshare --pid --fork --kill-child --mount-proc \
         runuser -u nobody -- env -i PATH=/usr/bin:/bin HOME="$base/home" \
-        XDG_RUNTIME_DIR="$base/run" LANG=C.UTF-8 "$base/chromium_session.sh" "$base" ||
+        XDG_RUNTIME_DIR="$base/run" LANG=C.UTF-8 \
+        "$base/japanese_session.sh" "$base/chromium_e2e.py" "$base/site" "$base/out" ||
         status=$?
 else
     env -i PATH=/usr/bin:/bin HOME="$base/home" XDG_RUNTIME_DIR="$base/run" LANG=C.UTF-8 \
-        "$base/chromium_session.sh" "$base" || status=$?
+        "$base/japanese_session.sh" "$base/chromium_e2e.py" "$base/site" "$base/out" || status=$?
 fi
 cp -r "$base/out/." "$out/" 2>/dev/null || true
 exit "$status"

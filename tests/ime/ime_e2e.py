@@ -11,83 +11,23 @@ import signal
 import subprocess
 import sys
 import time
-import unicodedata
 
-import gi
 import pyatspi
 
-gi.require_version("IBus", "1.0")
-from gi.repository import IBus  # noqa: E402  (after the version is chosen)
-
-from drill_window import fail, find_app, read_window, right_answer, wait_for, walk, xdotool
+from drill_window import fail, find_app, read_window, right_answer, walk, xdotool
+from ibus_typing import (Face, Failure, commit_stays, log, reads, start_ibus, switch_to_hiragana,
+                         type_answer_by_enter, typed, use_engine, wait_for)
 
 PROGRAM = sys.argv[1]
 OUT = sys.argv[2]
 RUNTIME = os.environ["XDG_RUNTIME_DIR"]
 ENGINES = ("mozc-jp", "anthy")
 BOXES = {"Text1": "答えの χ の係数", "Text2": "答えの ｙ の係数"}
-# The Japanese layout gives Mozc the 半角/全角 key; it starts in direct input.
-MOZC_CONFIG = """engines {
-  name: "mozc-jp"
-  longname: "Mozc"
-  layout: "jp"
-  layout_variant: ""
-  layout_option: ""
-  rank: 80
-}
-active_on_launch: False
-"""
-DASHES = "\u2010\u2011\u2012\u2013\u2014\u2015\u2212\u30fc"
 MOST_PLAIN_ROUNDS = 8
 # What outlives IBus: Mozc's server and renderer, and what the session bus
 # started on demand.
 DETACHED = {"mozc_server", "mozc_renderer", "at-spi-bus-laun", "at-spi2-registr",
             "dconf-service", "ibus-portal"}
-START = time.monotonic()
-
-
-def log(*words):
-    print(f"[{time.monotonic() - START:5.1f}s]", *words, flush=True)
-
-
-def run(*command):
-    return subprocess.run(command, capture_output=True, text=True, timeout=30)
-
-
-def reads(text):
-    """A box's text as plain ASCII, as the drill reads it: full-width forms
-    folded and every dash typed for a minus made "-"."""
-    folded = unicodedata.normalize("NFKC", text)
-    return "".join("-" if c in DASHES else c for c in folded)
-
-
-def start_ibus():
-    config = os.path.join(os.environ["HOME"], ".config", "mozc")
-    os.makedirs(config, exist_ok=True)
-    with open(os.path.join(config, "ibus_config.textproto"), "w", encoding="utf-8") as f:
-        f.write(MOZC_CONFIG)
-    # IBus's panel switches to the first of these engines as it starts, and to
-    # it again whenever the engine in use is not among them.
-    engines = "[" + ", ".join(f"'{engine}'" for engine in ENGINES) + "]"
-    written = run("dconf", "write", "/desktop/ibus/general/preload-engines", engines)
-    if written.returncode != 0:
-        fail("cannot choose IBus's engines: " + written.stderr)
-    with open(os.path.join(OUT, "ibus.log"), "w", encoding="utf-8") as ibus_log:
-        daemon = subprocess.Popen(["ibus-daemon", "--xim", "--replace"], stdout=ibus_log,
-                                  stderr=subprocess.STDOUT)
-    wait_for("IBus", lambda: run("ibus", "list-engine").returncode == 0, 30)
-    # The engine is chosen once the panel is up and has chosen its own.
-    bus = IBus.Bus.new()
-    wait_for("IBus's panel", lambda: bus.is_connected() and bus.name_has_owner(
-        IBus.SERVICE_PANEL), 30)
-    return daemon
-
-
-def use_engine(name):
-    def chosen():
-        run("ibus", "engine", name)
-        return run("ibus", "engine").stdout.strip() == name
-    wait_for("the engine " + name, chosen, 30)
 
 
 def leftovers():
@@ -132,7 +72,7 @@ def end_leftovers():
             pass
 
 
-class Drill:
+class Drill(Face):
     """The running program as a learner and a screen reader meet it."""
 
     def __init__(self, engine):
@@ -183,6 +123,9 @@ class Drill:
         xdotool("mousemove", "--window", self.window, str(x + w // 2), str(y + h // 2),
                 "click", "1")
 
+    def click_box(self, name):
+        self.click(self.box(name))
+
     def judge_button(self):
         return next(n for n in self.nodes(pyatspi.ROLE_PUSH_BUTTON) if n.name == "判定")
 
@@ -190,23 +133,8 @@ class Drill:
         return (f"the boxes hold {self.text('Text1')!r} and {self.text('Text2')!r}, the focus "
                 f"is in {self.focus()}, the verdict reads {self.verdict()!r}")
 
-    def wait(self, what, probe, seconds=10):
-        deadline = time.monotonic() + seconds
-        while time.monotonic() < deadline:
-            value = probe()
-            if value:
-                return value
-            time.sleep(0.1)
-        fail(f"timed out waiting for {what}; {self.state()}")
-
-    def wait_focus(self, where, what):
-        self.wait(f"the focus in {where} ({what})", lambda: self.focus() == where)
-
     def wait_focus_leaves(self, box, what):
         self.wait(f"the focus to leave {box} ({what})", lambda: self.focus() not in (box, None))
-
-    def wait_reads(self, box, value, what):
-        self.wait(f"{box} to read {value} ({what})", lambda: reads(self.text(box)) == value)
 
     def expect(self, box, value, what):
         """The box reads the value now, once the focus has settled."""
@@ -223,49 +151,12 @@ class Drill:
         return right_answer(cells)
 
 
-def typed(value, plus):
-    """The keys for a coefficient, and the text they should read as."""
-    sign = ["minus"] if value < 0 else ["plus"] if plus else []
-    text = ("-" if value < 0 else "+" if plus else "") + str(abs(value))
-    return sign + list(str(abs(value))), text
-
-
-def switch_to_hiragana(drill):
-    """Presses 半角/全角 in the χ box until a 1 typed next is composed and
-    committed as "１". An engine's first key can go by unseen while its server
-    starts; then the 1 is typed directly and its Enter moves on."""
-    deadline = time.monotonic() + 30
-    while time.monotonic() < deadline:
-        drill.keys("Zenkaku_Hankaku", "1", "Return")
-        probe = drill.wait("the probe 1 in the χ box", lambda: drill.text("Text1"))
-        if probe == "１":
-            drill.wait_focus("Text1", "the probe's commit Enter")
-            drill.keys("BackSpace")
-            drill.wait_reads("Text1", "", "the probe deleted")
-            return
-        log("not in hiragana mode yet: the probe typed", repr(probe))
-        drill.click(drill.box("Text1"))
-        drill.wait_focus("Text1", "clicked back")
-        drill.wait_reads("Text1", "", "entering the box blanks it")
-        time.sleep(1)
-    fail("半角/全角 did not switch the engine to hiragana mode; engine "
-         f"{run('ibus', 'engine').stdout.strip()}, keyboard {run('setxkbmap', '-query').stdout}"
-         "; the program's input-method logs are in the test's output folder")
-
-
-def commit_stays(drill, box, text, what):
-    """The Enter that commits a composition only commits."""
-    drill.keys("Return")
-    drill.wait_reads(box, text, what)
-    drill.wait_focus(box, what + ": the commit Enter kept the focus")
-
-
 def round_with_deletions(drill, engine):
     """Keystrokes deleted before committing, by BackSpace or by Escape out of
     the candidates, never come back when the focus leaves by Enter, Tab or a
     click; the commit Enter stays, with the candidate window open too."""
     x, y = drill.pose()
-    switch_to_hiragana(drill)
+    switch_to_hiragana(drill, "; the program's input-method logs are in the test's output folder")
     keys, x_text = typed(x, plus=True)
     drill.keys(*keys)
     commit_stays(drill, "Text1", x_text, "χ typed")
@@ -276,7 +167,7 @@ def round_with_deletions(drill, engine):
     drill.keys("6", "BackSpace", "Tab")
     drill.wait_focus_leaves("Text2", "Tab after a deleted 6")
     drill.expect("Text2", "", "Tab after a deleted 6")
-    drill.click(drill.box("Text2"))
+    drill.click_box("Text2")
     drill.wait_focus("Text2", "clicked")
     # A digit deleted and the answer typed on at once, faster than the
     # engine answers: nothing typed after the deletion may be lost or doubled.
@@ -296,17 +187,7 @@ def plain_round(drill, engine):
     """A round typed entirely in hiragana mode, each box committed by one
     Enter and left by the next; a positive ｙ typed with its "+" keeps one."""
     x, y = drill.pose()
-    keys, x_text = typed(x, plus=False)
-    drill.keys(*keys)
-    commit_stays(drill, "Text1", x_text, "χ typed")
-    if any(c.isascii() for c in drill.text("Text1")):
-        fail(f"the χ box holds {drill.text('Text1')!r}: not typed in hiragana mode")
-    drill.keys("Return")
-    drill.wait_focus("Text2", "Enter in the χ box")
-    keys, y_text = typed(y, plus=True)
-    drill.keys(*keys)
-    commit_stays(drill, "Text2", y_text, "ｙ typed")
-    drill.keys("Return")
+    x_text, y_text = type_answer_by_enter(drill, x, y)
     drill.wait_focus_leaves("Text2", "Enter in the ｙ box")
     drill.expect("Text2", y_text, "Enter in the ｙ box")
     if drill.text("Text2").count("+") + drill.text("Text2").count("＋") != (y > 0):
@@ -335,7 +216,7 @@ def play(engine):
 
 
 def main():
-    daemon = start_ibus()
+    daemon = start_ibus(OUT, preload=ENGINES)
     log("IBus is up")
     try:
         for engine in ENGINES:
@@ -348,4 +229,7 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    except Failure as failure:
+        fail(str(failure))

@@ -14,12 +14,13 @@ base=$(mktemp -d /tmp/temarik-ime.XXXXXX)
 trap 'rm -rf "$base"' EXIT
 mkdir -p "$base/home" "$base/run" "$base/out"
 cp "$program" "$base/temarik"
-cp "$here/ime_session.sh" "$here/ime_e2e.py" "$here/../e2e/drill_window.py" "$base/"
+cp "$here/japanese_session.sh" "$here/ime_e2e.py" "$here/ibus_typing.py" \
+    "$here/../e2e/drill_window.py" "$here/../e2e/row_reading.py" "$base/"
 chmod 755 "$base"
 chmod 700 "$base/run"
 
 session=(env -i PATH=/usr/bin:/bin HOME="$base/home" XDG_RUNTIME_DIR="$base/run" LANG=C.UTF-8
-    "$base/ime_session.sh" "$base")
+    "$base/japanese_session.sh" "$base/ime_e2e.py" "$base/temarik" "$base/out")
 if [ "$(id -u)" -eq 0 ]; then
     chown -R nobody:nogroup "$base/home" "$base/run" "$base/out"
     mkdir -p -m 1777 /tmp/.X11-unix

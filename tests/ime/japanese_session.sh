@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
-# The unprivileged half of chromium_run.sh: an X server with a Japanese
-# keyboard and a D-Bus session, in which the test script runs IBus, serves the
-# page on loopback and opens it in Chromium.
-# Usage: chromium_session.sh BASE
+# The unprivileged half of run_ime.sh and chromium_run.sh: an X server with a
+# Japanese keyboard and a D-Bus session, in which the test script runs IBus
+# and what it types into.
+# Usage: japanese_session.sh SCRIPT ARG...
 set -euo pipefail
-base=$1
 cd "$XDG_RUNTIME_DIR"
 
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>display >Xvfb.log 2>&1 &
@@ -18,4 +17,4 @@ done
 export DISPLAY=:$(head -1 display)
 setxkbmap -model jp106 -layout jp
 
-dbus-run-session -- /usr/bin/python3 "$base/chromium_e2e.py" "$base/site" "$base/out"
+dbus-run-session -- /usr/bin/python3 "$@"
