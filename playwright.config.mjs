@@ -26,6 +26,7 @@ const chromium = {
 
 export default defineConfig({
   testDir: 'tests/web',
+  testMatch: '*.test.mjs',
   outputDir: 'build-web/test-results',
   timeout: 60_000,
   fullyParallel: true,
