@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <memory>
 
+#include "find_control.h"
 #include "form1.h"
 #include "right_answer.h"
 #include "stale_copy_input_context.h"
@@ -42,9 +43,7 @@ private slots:
 private:
     template <typename T>
     T* control(const char* name) {
-        T* found = form_->findChild<T*>(QString::fromLatin1(name));
-        if (!found) qFatal("no control %s", name);
-        return found;
+        return FindControl<T>(form_.get(), name);
     }
     QLineEdit* xBox() { return control<QLineEdit>("Text1"); }
     QLineEdit* yBox() { return control<QLineEdit>("Text2"); }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "find_control.h"
 #include "form1.h"
 #include "right_answer.h"
 
@@ -23,11 +24,7 @@ private slots:
     void reviewFindsEachRowWholeAndOnce();
 
 private:
-    QWidget* control(const char* name) {
-        auto* found = form_->findChild<QWidget*>(QString::fromLatin1(name));
-        if (!found) qFatal("no control %s", name);
-        return found;
-    }
+    QWidget* control(const char* name) { return FindControl(form_.get(), name); }
     QAccessibleInterface* reader(const char* name) {
         return QAccessible::queryAccessibleInterface(control(name));
     }

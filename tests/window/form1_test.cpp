@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <cmath>
 
+#include "find_control.h"
 #include "right_answer.h"
 #include "window_activation.h"
 
@@ -83,9 +84,7 @@ private slots:
 private:
     template <typename T>
     T* control(const char* name) {
-        T* found = form_->findChild<T*>(QString::fromLatin1(name));
-        if (!found) qFatal("no control %s", name);
-        return found;
+        return FindControl<T>(form_.get(), name);
     }
     QLineEdit* text(const char* name) { return control<QLineEdit>(name); }
     QLabel* label(const char* name) { return control<QLabel>(name); }
