@@ -106,7 +106,8 @@ function Command_KeyDown(event) {
 // Sets a box's text only when it changes, so an unchanged box keeps its
 // caret, its selection and its undo history.
 function setBoxText(box, text) {
-  if (box.value !== text) box.value = text;
+  if (held.has(box)) held.set(box, () => setBoxText(box, text));
+  else if (box.value !== text) box.value = text;
 }
 
 // A cell that reads differently from what it shows (a row read whole, a
@@ -133,17 +134,44 @@ function announce(news) {
 
 // Drawing can re-enter: moving the focus into a box raises its focus event,
 // which draws again. So each draw works from its own copy of the screen, and
-// it moves the focus only after showing, and before hiding, so that the
-// browser never passes the focus on to an element of its own choosing.
+// it moves the focus only after showing, so that the browser never passes the
+// focus on to an element of its own choosing. What the focus leaves is held
+// still until the browser has reported the move (see holdUntilFocusReported).
 function draw() {
   const screen = drill.screen();
+  const target = screen.focusTo ? byId(screen.focusTo) : null;
+  if (target && document.activeElement !== target) holdUntilFocusReported(document.activeElement);
   drawCaptions(screen);
   setBoxText(Text1, screen.text1);
   setBoxText(Text2, screen.text2);
   drawShownControls(screen);
-  if (screen.focusTo) moveFocus(byId(screen.focusTo));
+  if (target) moveFocus(target);
   setHidden(screen.poseShown ? Command2 : Command1, true);
   announce(screen.announcement);
+}
+
+// A browser tells assistive technology of a focus move when it next renders
+// the page, together with whatever else changed, in an order of its own. A
+// screen reader told that the focused button went away, or that the box the
+// learner left changed its text, follows that change rather than the focus:
+// Orca then stays in browse mode and takes the digits typed next for its own
+// commands. So the element the focus leaves keeps its text and stays in the
+// page until one rendering has passed; a button that goes is only made
+// transparent at once, so that the learner sees it go with the click.
+const held = new Map(); // element → its change waiting for the release, or null
+
+function holdUntilFocusReported(element) {
+  if (element !== Text1 && element !== Text2 && element !== Command1 && element !== Command2) {
+    return;
+  }
+  if (!held.size) requestAnimationFrame(() => setTimeout(releaseHeld));
+  if (!held.has(element)) held.set(element, null);
+}
+
+function releaseHeld() {
+  const changes = [...held.values()];
+  held.clear();
+  for (const change of changes) change?.();
 }
 
 // Each write below is made only when it changes something: a rewritten cell
@@ -154,7 +182,13 @@ function setText(cell, text) {
 }
 
 function setHidden(element, hidden) {
+  if (held.has(element)) {
+    held.set(element, hidden ? () => setHidden(element, true) : null);
+    element.classList.toggle('going', hidden);
+    if (hidden) return;
+  }
   if (element.hidden !== hidden) element.hidden = hidden;
+  element.classList.remove('going');
 }
 
 // Focusing the element that has the focus changes nothing but still costs
