@@ -192,20 +192,55 @@ def judged(step, speech, *expected):
 
 
 def read_in_browse_mode(speech):
-    """The page from the top, a line at a time, as browse mode reads it."""
+    """The page from the top, a line at a time as browse mode reads it, and
+    one line past the end; everything said, one utterance an item."""
     key("ctrl+Home")
     lines = [speech.after("browse mode, top", settle=0.6)]
-    while "筆算で練習しよう" not in lines[-1] and len(lines) < 20:
+    while TITLE not in lines[0] and len(lines) < 3:  # the key's echo comes first
+        lines = [speech.after("browse mode, top", settle=0.6)]
+    while CREDIT not in lines[-1] and len(lines) < 20:
         key("Down")
         lines.append(speech.after("browse mode, next line", settle=0.6))
-    print("browse mode:", lines, flush=True)
-    return lines
+    key("Down")
+    lines.append(speech.after("browse mode, past the end", settle=0.6))
+    return [said for line in lines for said in line.split(" | ")]
+
+
+TITLE = "Temarik 文字式のたし算・ひき算ドリル"
+CREDIT = "筆算で練習しよう"
+# What Orca adds as it reads: the key it heard, the controls' descriptions,
+# and what it says at the end of the page.
+ASIDES = {"left control", "問題の番号", "1行目の式", "1行目と2行目の計算 2行目の式",
+          "判定の結果", "新しい問題を出します", "bottom"}
+
+
+def check_reading(said, cells, verdict, news):
+    """Browse mode reads the screen once, in reading order, rows and the
+    verdict as text, and nothing else: no single cell, no picture but the
+    two banners, no empty region."""
+    read = [s.strip().rstrip(".").strip() for s in said]
+    read = [s for s in read if s and s not in ASIDES]
+    for i, s in enumerate(read):
+        for banner in (TITLE, CREDIT):
+            if s == f"{banner} 画像":
+                read[i] = banner
+    expected = [TITLE, "第1問", cells["row1"], f"{cells['op']} {cells['row2']}",
+                f"{X_BOX} エントリ", f"{Y_BOX} エントリ", verdict, "出題 プッシュボタン", CREDIT]
+    # Past the drill, outside its landmark, the last news stays readable.
+    news = ["leaving main content", news]
+    print("browse mode reads:", read, flush=True)
+    if read not in (expected, expected + news):
+        fail(f"browse mode reads {read}, not {expected} (and then perhaps {news})")
 
 
 def play(speech, page):
-    # A learner hears the page out before pressing a key.
+    # A learner hears the page out, then stops Orca's reading with Control:
+    # a key that stops it puts the focus where the reading stopped, which a
+    # focus move of the page's own could race.
     said = speech.after("page ready", "出題", settle=2.5, quiet=True)
     expect_absent("page ready", said, "ステータス")
+    key("ctrl")
+    speech.after("Control", settle=1.0)
 
     cells, (x, y) = posed("Enter on 出題", speech, 1)
     answered("wrong answer", speech, page, x, y + 1)
@@ -216,26 +251,12 @@ def play(speech, page):
     said = judged("judge, right", speech, "正解", "出題で次の問題へ", "出題")
     expect_absent("judge, right", said, "不正解")
 
-    lines = read_in_browse_mode(speech)
-    check_reading(lines, cells)
+    check_reading(read_in_browse_mode(speech), cells, "正解", "正解。出題で次の問題へ")
 
     key("shift+b")  # Orca's previous button: the focus back on 出題
     speech.after("back to the button", "出題")
     cells, (x, y) = posed("Enter on 出題 again", speech, 2)
     page.expect_typed("second problem", X_BOX, str(x), speech)
-
-
-def check_reading(lines, cells):
-    text = " | ".join(lines)
-    expected = ["第1問", cells["row1"], f"{cells['op']} {cells['row2']}", X_BOX, Y_BOX, "正解",
-                "出題"]
-    at = 0
-    for part in expected:
-        found = text.find(part, at)
-        if found < 0:
-            fail(f"browse mode does not read {part!r} after what comes before it: {lines}")
-        at = found + len(part)
-    expect_absent("browse mode", text, "画像.*1行目", "ステータス")
 
 
 def main():

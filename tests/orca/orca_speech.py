@@ -7,6 +7,8 @@ import subprocess
 import sys
 import time
 
+import speechd
+
 # Orca logs each utterance as a SPEECH OUTPUT line, and what it reads by
 # itself when a page has loaded (its Say All) as WEB SAY ALL lines.
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\[?\{'established|"
@@ -118,10 +120,14 @@ class Orca:
     def __init__(self, out, home):
         self.log = os.path.join(out, "orca-debug.log")
         self.prefs = os.path.join(home, "orca")
-        self.bus = self.orca = None
+        self.bus = self.speech = self.orca = None
 
     def __enter__(self):
         self.bus = start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
+        # Orca would start speech-dispatcher itself, but gives up on it after
+        # ten seconds, and stays silent for good, on a busy machine.
+        self.speech = start(["speech-dispatcher", "--run-single", "--timeout", "0"])
+        wait_for("speech-dispatcher", speech_dispatcher_answers, seconds=120)
         os.makedirs(self.prefs, exist_ok=True)
         with open(os.path.join(self.prefs, "orca-customizations.py"), "w",
                   encoding="utf-8") as f:
@@ -130,8 +136,16 @@ class Orca:
             os.remove(self.log)
         self.orca = start(["orca", "-u", self.prefs, "--debug-file", self.log])
         speech = Speech(self.log)
-        wait_for("Orca to start", speech.everything_said, seconds=60)
+        wait_for("Orca to start", speech.everything_said, seconds=120)
         return speech
 
     def __exit__(self, *exc):
-        stop(self.orca, self.bus)
+        stop(self.orca, self.speech, self.bus)
+
+
+def speech_dispatcher_answers():
+    try:
+        speechd.SSIPClient("temarik-test", autospawn=False).close()
+    except (OSError, speechd.SSIPCommunicationError):
+        return False
+    return True
