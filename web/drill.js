@@ -186,7 +186,7 @@ function setHidden(element, hidden) {
   setGoing(element, false);
 }
 
-// A button on its way out is unseen and takes no press.
+// A button on its way out is drawn beneath the one that takes its place.
 function setGoing(button, going) {
   if (button.classList.contains('going') !== going) button.classList.toggle('going', going);
 }
