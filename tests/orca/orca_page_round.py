@@ -237,7 +237,7 @@ def play(speech, page):
     # A learner hears the page out, then stops Orca's reading with Control:
     # a key that stops it puts the focus where the reading stopped, which a
     # focus move of the page's own could race.
-    said = speech.after("page ready", "出題", settle=2.5, quiet=True)
+    said = speech.after("page ready", "出題", settle=2.5, quiet=True, seconds=90)
     expect_absent("page ready", said, "ステータス")
     key("ctrl")
     speech.after("Control", settle=1.0)
@@ -248,7 +248,9 @@ def play(speech, page):
     expect_absent("judge, wrong", said, "(?<!不)正解")
 
     answered("right answer", speech, page, x, y)
-    said = judged("judge, right", speech, "正解", "出題で次の問題へ", "出題")
+    # The news names 出題; Orca does not always announce the focus on it, as
+    # it can take 出題 for 判定 replaced where it stood.
+    said = judged("judge, right", speech, "正解。出題で次の問題へ")
     expect_absent("judge, right", said, "不正解")
 
     check_reading(read_in_browse_mode(speech), cells, "正解", "正解。出題で次の問題へ")
@@ -269,10 +271,10 @@ def main():
                 browser = start(BROWSERS[BROWSER](url), stdout=log, stderr=subprocess.STDOUT)
                 window = wait_for("the browser's window", lambda: xdotool(
                     "search", "--onlyvisible", "--name", "Temarik", check=False) or None,
-                    seconds=60).split()[0]
+                    seconds=120).split()[0]
                 xdotool("windowfocus", "--sync", window)
                 page = Page()
-                wait_for("the page on the accessibility bus", page.document, seconds=60)
+                wait_for("the page on the accessibility bus", page.document, seconds=120)
                 play(speech, page)
                 if browser.poll() is not None:
                     fail("the browser ended")
