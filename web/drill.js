@@ -14,7 +14,7 @@ const BANNERS = [
 const DRILL_CONTROLS = [
   'Label1', 'Label2', 'Label3', 'Label4', 'Label5', 'Label6', 'Label7',
   'Label8', 'Label9', 'Label10', 'Label11', 'Label12', 'Label13', 'Label14',
-  'Text1', 'Text2', 'Line1',
+  'Text1', 'Text2', 'Line1', 'Reading1', 'Reading2', 'Reading14',
 ];
 
 const byId = (id) => document.getElementById(id);
@@ -106,20 +106,8 @@ function Command_KeyDown(event) {
 // Sets a box's text only when it changes, so an unchanged box keeps its
 // caret, its selection and its undo history.
 function setBoxText(box, text) {
-  if (box.value !== text) box.value = text;
-}
-
-// A cell that reads differently from what it shows (a row read whole, a
-// mark in words) is named for screen readers; an empty reading names none.
-function setReading(cell, reading) {
-  if (reading) {
-    if (cell.getAttribute('aria-label') === reading) return;
-    cell.setAttribute('role', 'img');
-    cell.setAttribute('aria-label', reading);
-  } else if (cell.hasAttribute('aria-label')) {
-    cell.removeAttribute('role');
-    cell.removeAttribute('aria-label');
-  }
+  if (held.has(box)) waiting.set(`${box.id} text`, () => setBoxText(box, text));
+  else if (box.value !== text) box.value = text;
 }
 
 // The news of an event, spoken at once. The same news twice (two wrong
@@ -133,17 +121,49 @@ function announce(news) {
 
 // Drawing can re-enter: moving the focus into a box raises its focus event,
 // which draws again. So each draw works from its own copy of the screen, and
-// it moves the focus only after showing, and before hiding, so that the
-// browser never passes the focus on to an element of its own choosing.
+// it moves the focus only after showing, so that the browser never passes the
+// focus on to an element of its own choosing. What the focus leaves is held
+// still until the browser has reported the move (see holdUntilFocusReported).
 function draw() {
   const screen = drill.screen();
+  const target = screen.focusTo ? byId(screen.focusTo) : null;
+  if (target && document.activeElement !== target) holdUntilFocusReported(document.activeElement);
   drawCaptions(screen);
   setBoxText(Text1, screen.text1);
   setBoxText(Text2, screen.text2);
   drawShownControls(screen);
-  if (screen.focusTo) moveFocus(byId(screen.focusTo));
+  if (target) moveFocus(target);
   setHidden(screen.poseShown ? Command2 : Command1, true);
   announce(screen.announcement);
+}
+
+// A browser tells assistive technology of a focus move when it next renders
+// the page, together with whatever else changed, in an order of its own. A
+// screen reader told that the focused button went away, or that the box the
+// learner left changed its text, follows that change rather than the focus:
+// Orca then stays in browse mode and takes the digits typed next for its own
+// commands. So the element the focus leaves keeps its text and stays in the
+// page until one rendering has passed; a button that goes only turns
+// transparent at once (setGoing), so that the learner sees it go with the
+// click.
+const held = new Set();
+const waiting = new Map(); // "id what" → the change waiting for the release
+
+function holdUntilFocusReported(element) {
+  if (element !== Text1 && element !== Text2 && element !== Command1 && element !== Command2) {
+    return;
+  }
+  // An animation frame runs just before the next rendering, and the task it
+  // queues just after it.
+  if (!held.size) requestAnimationFrame(() => setTimeout(releaseHeld));
+  held.add(element);
+}
+
+function releaseHeld() {
+  const changes = [...waiting.values()];
+  held.clear();
+  waiting.clear();
+  for (const change of changes) change();
 }
 
 // Each write below is made only when it changes something: a rewritten cell
@@ -154,7 +174,21 @@ function setText(cell, text) {
 }
 
 function setHidden(element, hidden) {
+  if (held.has(element)) {
+    setGoing(element, hidden);
+    if (hidden) {
+      waiting.set(`${element.id} hidden`, () => setHidden(element, true));
+      return;
+    }
+    waiting.delete(`${element.id} hidden`);
+  }
   if (element.hidden !== hidden) element.hidden = hidden;
+  setGoing(element, false);
+}
+
+// A button on its way out is drawn beneath the one that takes its place.
+function setGoing(button, going) {
+  if (button.classList.contains('going') !== going) button.classList.toggle('going', going);
 }
 
 // Focusing the element that has the focus changes nothing but still costs
@@ -171,10 +205,9 @@ function drawCaptions(screen) {
   setText(byId('Label6'), screen.a2Text);
   setText(byId('Label7'), screen.b2Text);
   setText(byId('Label14'), screen.verdictMark);
-  setReading(byId('Label4'), screen.row1Reading);
-  setReading(byId('Label6'), screen.row2Reading);
-  setReading(byId('Label3'), screen.operatorReading);
-  setReading(byId('Label14'), screen.verdictReading);
+  setText(byId('Reading1'), screen.row1Reading);
+  setText(byId('Reading2'), [screen.operatorReading, screen.row2Reading].filter(Boolean).join(' '));
+  setText(byId('Reading14'), screen.verdictReading);
 }
 
 function drawShownControls(screen) {
@@ -190,6 +223,11 @@ for (const box of [Text1, Text2]) {
   box.addEventListener('keydown', Text_KeyDown);
 }
 
+// A screen reader passes over a focus move made while the page is still
+// loading: 出題 takes the focus once it has loaded, and is announced.
+if (document.readyState !== 'complete') {
+  await new Promise((loaded) => addEventListener('load', loaded, { once: true }));
+}
 Command1.focus();
 document.documentElement.dataset.ready = '1';
 

@@ -83,16 +83,17 @@ class DevTools:
 
 
 # What a learner and a screen reader find on the page; the rows, operation and
-# verdict as the page names them for screen readers.
+# verdict as the page reads them to screen readers.
 READ_PAGE = """JSON.stringify((() => {
   if (document.documentElement?.dataset.ready !== '1') return {};
   const at = (id) => document.getElementById(id);
-  const reading = (id) => at(id).getAttribute('aria-label');
+  const reading = (id) => at(id).textContent;
   const active = document.activeElement;
   return {ready: true, text1: at('Text1').value, text2: at('Text2').value,
           focus: document.hasFocus() && active && active.id ? active.id : null,
-          heading: at('Label1').textContent, row1: reading('Label4'),
-          op: reading('Label3'), row2: reading('Label6'), verdict: reading('Label14')};
+          heading: at('Label1').textContent, row1: reading('Reading1'),
+          op: reading('Reading2').split(' ')[0], row2: reading('Reading2').split(' ').slice(1).join(' '),
+          verdict: reading('Reading14')};
 })())"""
 
 # Where an element's middle is, in the window's pixels.

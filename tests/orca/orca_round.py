@@ -9,77 +9,14 @@ home. Prints what Orca said at each step.
 """
 import os
 import re
-import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from drill_window import fail, read_window, right_answer, wait_for, xdotool, find_app  # noqa: E402
+from drill_window import read_window, right_answer, find_app  # noqa: E402
+from orca_speech import Orca, expect_absent, fail, key, start, stop, type_text, wait_for, \
+    xdotool  # noqa: E402
 
 PROGRAM, OUT, HOME = sys.argv[1], sys.argv[2], sys.argv[3]
-LOG = os.path.join(OUT, "orca-debug.log")
-SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\[?\{'established")
-# Orca writes its debug log through a buffered file; loaded from Orca's
-# settings folder, this has it write each line at once, as the test reads the
-# log while Orca runs.
-LINE_BY_LINE_LOG = """import orca.debug as debug
-if debug.debugFile:
-    debug.debugFile.flush()
-    debug.debugFile = open(debug.debugFile.name, "a", buffering=1, encoding="utf-8")
-"""
-
-
-class Speech:
-    """What Orca has said, read from its debug log."""
-
-    def __init__(self, path):
-        self.path = path
-        self.seen = 0
-
-    def everything_said(self):
-        try:
-            with open(self.path, encoding="utf-8", errors="replace") as log:
-                return [m.group(1) for m in map(SPOKEN.search, log) if m]
-        except FileNotFoundError:
-            return []
-
-    def after(self, step, *expected, settle=1.0, seconds=20):
-        """Waits until Orca has said something since the last step, holding
-        each expected text, then a moment more for what follows; returns it."""
-        deadline = time.monotonic() + seconds
-        while True:
-            said = self.everything_said()[self.seen:]
-            text = " | ".join(said)
-            if said and all(e in text for e in expected):
-                break
-            if time.monotonic() > deadline:
-                fail(f"{step}: Orca did not say {[e for e in expected if e not in text]}; "
-                     f"it said: {said}")
-            time.sleep(0.1)
-        time.sleep(settle)
-        said = self.everything_said()[self.seen:]
-        self.seen += len(said)
-        print(f"{step}: {said}", flush=True)
-        return " | ".join(said)
-
-
-def key(*names):
-    xdotool("key", "--delay", "80", *names)
-
-
-def type_text(text):
-    xdotool("type", "--delay", "60", "--", text)
-
-
-def start(command, **kwargs):
-    return subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                            **kwargs)
-
-
-def expect_absent(step, text, *unwanted):
-    for pattern in unwanted:
-        if re.search(pattern, text):
-            fail(f"{step}: Orca said {pattern!r}: {text}")
 
 
 def play(speech, app):
@@ -158,34 +95,20 @@ def flat_review(speech, cells, verdict):
 
 
 def main():
-    bus = start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
-    orca = program = None
-    try:
-        prefs = os.path.join(HOME, "orca")
-        with open(os.path.join(prefs, "orca-customizations.py"), "w", encoding="utf-8") as f:
-            f.write(LINE_BY_LINE_LOG)
-        if os.path.exists(LOG):
-            os.remove(LOG)
-        orca = start(["orca", "-u", prefs, "--debug-file", LOG])
-        speech = Speech(LOG)
-        wait_for("Orca to start", lambda: speech.everything_said(), seconds=60)
-        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
-        program = start([PROGRAM], env=env)
-        window = wait_for("the window", lambda: xdotool(
-            "search", "--onlyvisible", "--name", "^Temarik$", check=False) or None).split()[0]
-        xdotool("windowfocus", "--sync", window)
-        app = wait_for("the program on the accessibility bus", find_app)
-        play(speech, app)
-        if program.poll() is not None:
-            fail("the program ended")
-    finally:
-        for process in (program, orca, bus):
-            if process is not None and process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
+    program = None
+    with Orca(OUT, HOME) as speech:
+        try:
+            env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_QPA_PLATFORM="xcb")
+            program = start([PROGRAM], env=env)
+            window = wait_for("the window", lambda: xdotool(
+                "search", "--onlyvisible", "--name", "^Temarik$", check=False) or None).split()[0]
+            xdotool("windowfocus", "--sync", window)
+            app = wait_for("the program on the accessibility bus", find_app)
+            play(speech, app)
+            if program.poll() is not None:
+                fail("the program ended")
+        finally:
+            stop(program)
     print("PASS")
 
 

@@ -1,13 +1,21 @@
 #!/usr/bin/env bash
 # Plays a round of the drill with Orca, Debian's screen reader, in a Japanese
-# locale, and checks what it says. Everything Orca and speech-dispatcher keep
-# (settings, logs, sockets, the locale) lives in a private home removed
-# afterwards; the X server and the D-Bus session are private too.
-# Usage: run_orca.sh PROGRAM [OUT]
+# locale, and checks what it says: in the desktop window (FACE "window",
+# TARGET the program) or in the web page in a browser (FACE "firefox" or
+# "chromium", TARGET the built site). Everything Orca, speech-dispatcher and
+# the browser keep (settings, logs, sockets, the locale) lives in a private
+# home removed afterwards; the X server and the D-Bus session are private too.
+# Usage: run_orca.sh FACE TARGET [OUT]
 set -euo pipefail
 here=$(dirname "$(readlink -f "$0")")
-program=$(readlink -f "$1")
-out=$(readlink -f "${2:-.}")
+face=$1
+target=$(readlink -f "$2")
+out=$(readlink -f "${3:-.}")
+case $face in
+    window) round=("$here/orca_round.py") ;;
+    firefox | chromium) round=("$here/orca_page_round.py" "$face") ;;
+    *) echo "run_orca.sh: no face $face (window, firefox or chromium)" >&2; exit 2 ;;
+esac
 mkdir -p "$out"
 
 home=$(mktemp -d)
@@ -34,10 +42,10 @@ export LOCPATH=$home/locale LANG=ja_JP.UTF-8
 
 # Orca refuses to start beside another Orca of the same user; as root, the
 # run gets its own process namespace so a screen reader running elsewhere on
-# the machine does not stop it.
+# the machine (such as the same test in the other browser) does not stop it.
 isolate=()
 if [ "$(id -u)" -eq 0 ] && unshare --pid --fork --mount-proc true 2>/dev/null; then
     isolate=(unshare --pid --fork --mount-proc)
 fi
 "${isolate[@]}" "$here/../../script/with-display" dbus-run-session -- \
-    /usr/bin/python3 "$here/orca_round.py" "$program" "$out" "$home"
+    /usr/bin/python3 "${round[@]}" "$target" "$out" "$home"

@@ -18,7 +18,7 @@ export function drill(page) {
     y: page.getByRole('textbox', { name: '答えの ｙ の係数' }),
     heading: page.locator('#Label1'),
     verdict: page.locator('#Label14'),
-    announcer: page.getByRole('status'),
+    announcer: page.locator('#announcer'),
   };
 }
 

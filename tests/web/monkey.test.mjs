@@ -39,7 +39,8 @@ const PASTED = (rng) => rng.pick([
 // The drill as the learner sees it, read in one go.
 function observe() {
   const $ = (id) => document.getElementById(id);
-  const shown = (id) => $(id).checkVisibility();
+  // A button on its way out stays one rendering beneath the other, unseen.
+  const shown = (id) => $(id).checkVisibility() && !$(id).classList.contains('going');
   const focus = document.activeElement;
   return {
     pose: shown('Command1'),

@@ -73,23 +73,27 @@ test.describe('a screen reader on the worked example', () => {
 
     await d.pose.press('Enter');
     await expect(d.announcer).toHaveText(/^\s*第1問、3χ マイナス ｙ ひく マイナス χ プラス 4ｙ\s*$/);
-    await expect(page.locator('#Label4')).toHaveAccessibleName('3χ マイナス ｙ');
-    await expect(page.locator('#Label4')).toHaveAccessibleDescription('1行目の式');
-    await expect(page.locator('#Label6')).toHaveAccessibleName('マイナス χ プラス 4ｙ');
-    await expect(page.locator('#Label6')).toHaveAccessibleDescription('2行目の式');
-    await expect(page.locator('#Label3')).toHaveAccessibleName('ひく');
+    // The rows are read whole, as text, from their readings; the cells
+    // that show them are hidden from screen readers.
+    await expect(page.locator('#Reading1')).toHaveText('3χ マイナス ｙ');
+    await expect(page.locator('#Reading1')).toHaveAccessibleDescription('1行目の式');
+    await expect(page.locator('#Reading2')).toHaveText('ひく マイナス χ プラス 4ｙ');
+    await expect(page.locator('#Reading2')).toHaveAccessibleDescription('1行目と2行目の計算 2行目の式');
+    for (const cell of ['Label3', 'Label4', 'Label5', 'Label6', 'Label7', 'Label14']) {
+      await expect(page.locator(`#${cell}`)).toHaveAttribute('aria-hidden', 'true');
+    }
     await expect(page.locator('#Label1')).toHaveAccessibleDescription('問題の番号');
     await expect(d.judge).toHaveAccessibleDescription('答えを判定します');
 
     await typeAnswer(page, { x: '4', y: '5' });
     await page.keyboard.press('Enter');
-    await expect(d.verdict).toHaveAccessibleName('不正解');
-    await expect(d.verdict).toHaveAccessibleDescription('判定の結果');
+    await expect(page.locator('#Reading14')).toHaveText('不正解');
+    await expect(page.locator('#Reading14')).toHaveAccessibleDescription('判定の結果');
     await expect(d.announcer).toHaveText(/^\s*不正解。同じ問題をもう一度\s*$/);
 
     await typeAnswer(page, { x: '4', y: '-5' });
     await page.keyboard.press('Enter');
-    await expect(d.verdict).toHaveAccessibleName('正解');
+    await expect(page.locator('#Reading14')).toHaveText('正解');
     await expect(d.announcer).toHaveText(/^\s*正解。出題で次の問題へ\s*$/);
   });
 });
