@@ -185,7 +185,10 @@ for (const box of [Text1, Text2]) {
   box.addEventListener('keydown', Text_KeyDown);
 }
 
-Command1.focus();
+// 出題 takes the keyboard at once, kept presses and all. The page never
+// scrolls, and asking for no scroll spares the browser laying the page out
+// there and then, before its first paint.
+Command1.focus({ preventScroll: true });
 
 temarik = await loadingRules;
 drill = new temarik.DrillBehaviour();
