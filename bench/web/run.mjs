@@ -255,8 +255,13 @@ try {
     if (condition === 'full speed') pages.bare = bareUrl;
     const marks = Object.fromEntries(Object.keys(pages).map((name) => [name, []]));
     for (const [name, url] of Object.entries(pages)) await startup(browser, url, condition);
-    for (let i = 0; i < runs; ++i)
-      for (const [name, url] of Object.entries(pages)) marks[name].push(await startup(browser, url, condition));
+    // In turn, first one page first and then the other, so that neither
+    // always follows the closing of the other's context.
+    for (let i = 0; i < runs; ++i) {
+      const order = Object.entries(pages);
+      if (i % 2) order.reverse();
+      for (const [name, url] of order) marks[name].push(await startup(browser, url, condition));
+    }
     const m = (name, key) => median(marks[name].map((mark) => mark[key]));
     const least = (name, key) => Math.min(...marks[name].map((mark) => mark[key]));
     const ratio = (a, b) => (a / b).toFixed(2);
