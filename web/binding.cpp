@@ -1,99 +1,125 @@
-// The drill's behaviour as the page sees it: one object with the window's
-// events as methods, and the screen they leave as a plain JavaScript object
-// whose fields are the DrillScreen's.
-#include <emscripten/bind.h>
+// The drill's behaviour as the page reaches it: a handful of plain C
+// functions over one drill, with what the boxes hold written into the
+// drill's own buffers and the screen read back as a table of UTF-16 texts.
+// The page's small wrapper (rules.js) turns these into the object its
+// handlers call, so no generated glue is needed between the two.
+#include <emscripten/emscripten.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "drill_behaviour.h"
 #include "random_source.h"
 
-namespace {
+namespace page {
 
 using temarik::Box;
-using temarik::BoxTexts;
 using temarik::DrillScreen;
 using temarik::Entry;
 using temarik::Focusable;
 
 // The page names its elements after the window's controls, so where the
 // focus goes is given by that name ("" when it stays).
-constexpr std::array<std::pair<Focusable, const char16_t*>, 4> kFocusableNames{{
+constexpr std::array<std::pair<Focusable, std::u16string_view>, 4> kFocusableNames{{
     {Focusable::Command1, u"Command1"},
     {Focusable::Command2, u"Command2"},
     {Focusable::Text1, u"Text1"},
     {Focusable::Text2, u"Text2"},
 }};
 
-std::u16string FocusTarget(const DrillScreen& screen) {
+std::u16string_view FocusTarget(Focusable focusTo) {
     for (const auto& [which, name] : kFocusableNames)
-        if (which == screen.focusTo) return name;
+        if (which == focusTo) return name;
     return u"";
 }
 
-void SetFocusTarget(DrillScreen& screen, std::u16string name) {
-    screen.focusTo = Focusable::None;
-    for (const auto& [which, known] : kFocusableNames)
-        if (name == known) screen.focusTo = which;
+// One text of the screen as the page reads it: where its UTF-16 units start
+// in memory and how many there are.
+struct Text {
+    const char16_t* units;
+    std::uint32_t length;
+};
+
+// The screen laid out flat for the page, its texts in the order rules.js
+// names them, then the two flags.
+struct PageScreen {
+    std::array<Text, 15> texts;
+    std::uint32_t drillShown;
+    std::uint32_t poseShown;
+};
+
+Text TextOf(std::u16string_view text) {
+    return {text.data(), static_cast<std::uint32_t>(text.size())};
 }
 
-Box BoxNamed(const std::u16string& name) { return name == u"Text2" ? Box::Text2 : Box::Text1; }
-
 // The behaviour with its own random source, seeded from the clock as the
-// window's Load does. The page hands in what the boxes hold as strings; they
-// live here for the length of the call.
+// window's Load does, and the two boxes' texts as the page last wrote them.
 class PageDrill {
 public:
     PageDrill() { random_.SeedFromClock(); }
 
+    // Room for a box's text of `length` units, which the page then fills.
+    char16_t* BoxText(int box, std::uint32_t length) {
+        std::u16string& text = box == 1 ? text2_ : text1_;
+        text.resize(length);
+        return text.data();
+    }
+
     void Pose() { drill_.Pose(); }
-    void Judge(std::u16string text1, std::u16string text2) { drill_.Judge({text1, text2}); }
-    void EnterBox(std::u16string box, bool returned, std::u16string text1, std::u16string text2) {
-        drill_.EnterBox(BoxNamed(box), returned ? Entry::Returned : Entry::MovedWithinWindow,
-                        {text1, text2});
+    void Judge() { drill_.Judge(Now()); }
+    void EnterBox(int box, bool returned) {
+        drill_.EnterBox(BoxOf(box), returned ? Entry::Returned : Entry::MovedWithinWindow, Now());
     }
-    void PressEnter(std::u16string box, std::u16string text1, std::u16string text2, bool repeated) {
-        drill_.PressEnter(BoxNamed(box), {text1, text2}, repeated);
+    void PressEnter(int box, bool repeated) { drill_.PressEnter(BoxOf(box), Now(), repeated); }
+
+    // Points into the behaviour's own screen, which stays as it is until
+    // the next event.
+    const PageScreen& Screen() {
+        const DrillScreen& s = drill_.screen();
+        screen_ = {{TextOf(s.heading), TextOf(s.operatorMark), TextOf(s.a1Text), TextOf(s.b1Text),
+                    TextOf(s.a2Text), TextOf(s.b2Text), TextOf(s.text1), TextOf(s.text2),
+                    TextOf(s.verdictMark), TextOf(FocusTarget(s.focusTo)), TextOf(s.row1Reading),
+                    TextOf(s.row2Reading), TextOf(s.operatorReading), TextOf(s.verdictReading),
+                    TextOf(s.announcement)},
+                   s.drillShown,
+                   s.poseShown};
+        return screen_;
     }
-    DrillScreen Screen() const { return drill_.screen(); }
 
 private:
+    static Box BoxOf(int box) { return box == 1 ? Box::Text2 : Box::Text1; }
+    temarik::BoxTexts Now() const { return {text1_, text2_}; }
+
     temarik::RandomSource random_;
     temarik::DrillBehaviour drill_{random_};
+    std::u16string text1_, text2_;
+    PageScreen screen_{};
 };
 
-}  // namespace
+}  // namespace page
 
-EMSCRIPTEN_BINDINGS(temarik) {
-    using emscripten::class_;
-    using emscripten::value_object;
+using page::PageDrill;
+using page::PageScreen;
 
-    value_object<DrillScreen>("DrillScreen")
-        .field("heading", &DrillScreen::heading)
-        .field("operatorMark", &DrillScreen::operatorMark)
-        .field("a1Text", &DrillScreen::a1Text)
-        .field("b1Text", &DrillScreen::b1Text)
-        .field("a2Text", &DrillScreen::a2Text)
-        .field("b2Text", &DrillScreen::b2Text)
-        .field("text1", &DrillScreen::text1)
-        .field("text2", &DrillScreen::text2)
-        .field("verdictMark", &DrillScreen::verdictMark)
-        .field("drillShown", &DrillScreen::drillShown)
-        .field("poseShown", &DrillScreen::poseShown)
-        .field("focusTo", &FocusTarget, &SetFocusTarget)
-        .field("row1Reading", &DrillScreen::row1Reading)
-        .field("row2Reading", &DrillScreen::row2Reading)
-        .field("operatorReading", &DrillScreen::operatorReading)
-        .field("verdictReading", &DrillScreen::verdictReading)
-        .field("announcement", &DrillScreen::announcement);
+// Boxes are numbered 0 (Text1, the χ box) and 1 (Text2, the ｙ box). A
+// drill lives as long as the page.
+extern "C" {
 
-    class_<PageDrill>("DrillBehaviour")
-        .constructor<>()
-        .function("pose", &PageDrill::Pose)
-        .function("judge", &PageDrill::Judge)
-        .function("enterBox", &PageDrill::EnterBox)
-        .function("pressEnter", &PageDrill::PressEnter)
-        .function("screen", &PageDrill::Screen)
-        .class_function("buttonTakesEnter", &temarik::DrillBehaviour::ButtonTakesEnter);
+EMSCRIPTEN_KEEPALIVE PageDrill* temarik_drill_new() { return new PageDrill; }
+EMSCRIPTEN_KEEPALIVE char16_t* temarik_box_text(PageDrill* drill, int box, std::uint32_t length) {
+    return drill->BoxText(box, length);
+}
+EMSCRIPTEN_KEEPALIVE void temarik_pose(PageDrill* drill) { drill->Pose(); }
+EMSCRIPTEN_KEEPALIVE void temarik_judge(PageDrill* drill) { drill->Judge(); }
+EMSCRIPTEN_KEEPALIVE void temarik_enter_box(PageDrill* drill, int box, int returned) {
+    drill->EnterBox(box, returned != 0);
+}
+EMSCRIPTEN_KEEPALIVE void temarik_press_enter(PageDrill* drill, int box, int repeated) {
+    drill->PressEnter(box, repeated != 0);
+}
+EMSCRIPTEN_KEEPALIVE const PageScreen* temarik_screen(PageDrill* drill) { return &drill->Screen(); }
+EMSCRIPTEN_KEEPALIVE int temarik_button_takes_enter(int repeated) {
+    return temarik::DrillBehaviour::ButtonTakesEnter(repeated != 0);
+}
 }

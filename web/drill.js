@@ -2,14 +2,11 @@
 // behaviour (the C++ rules compiled to WebAssembly), then the screen that
 // comes out is drawn onto the elements, as the desktop window draws it onto
 // its widgets.
-import createTemarik from './temarik.js';
+import { loadRules } from './rules.js';
 
-const DRILL_WIDTH = 288;
-const DRILL_HEIGHT = 247;
-const BANNERS = [
-  ['Image1', 275],
-  ['Image2', 277],
-];
+// The rules compile as their WebAssembly arrives, while the page is painted.
+const loadingRules = loadRules('temarik.wasm');
+
 // Shown with the first problem, then for good.
 const DRILL_CONTROLS = [
   'Label1', 'Label2', 'Label3', 'Label4', 'Label5', 'Label6', 'Label7',
@@ -24,28 +21,26 @@ const Command1 = byId('Command1');
 const Command2 = byId('Command2');
 const announcer = byId('announcer');
 
-// The whole drill scales to fit the viewport, centred in whole device
-// pixels; the banners are then drawn from the source that matches the
-// pixels they cover.
-function fitToViewport() {
-  const scale = Math.min(innerWidth / DRILL_WIDTH, innerHeight / DRILL_HEIGHT);
-  const pixel = 1 / devicePixelRatio;
-  const snap = (length) => Math.round(length / pixel) * pixel;
-  const stage = byId('stage').style;
-  stage.setProperty('--scale', scale);
-  stage.setProperty('--left', `${snap((innerWidth - DRILL_WIDTH * scale) / 2)}px`);
-  stage.setProperty('--top', `${snap((innerHeight - DRILL_HEIGHT * scale) / 2)}px`);
-  for (const [id, width] of BANNERS) byId(id).sizes = `${Math.ceil(width * scale)}px`;
+// Set once the rules are ready.
+let temarik = null;
+let drill = null;
+
+// A press that comes before the rules are ready is kept and acted on once
+// they are, unless what was pressed is gone by then: 出題 gives way to the
+// problem with the first press, so a held key posts one problem, not many.
+const earlyPresses = [];
+function whenReady(handler) {
+  return (event) => {
+    if (drill) handler(event);
+    else earlyPresses.push({ handler, event, target: event.currentTarget });
+  };
 }
 
-// The rules' WebAssembly compiles off the main thread while the page is
-// fitted to the viewport, which lays it out.
-const loadingRules = createTemarik();
-fitToViewport();
-addEventListener('resize', fitToViewport);
-
-const temarik = await loadingRules;
-const drill = new temarik.DrillBehaviour();
+// Whether an Enter on a focused button presses it. Before the rules are
+// ready every press is let through, to be kept or dropped as above.
+function buttonTakesEnter(repeat) {
+  return !temarik || temarik.DrillBehaviour.buttonTakesEnter(repeat);
+}
 
 // Coming back to the page (another tab or window was in front) gives the
 // focus back to the box that had it, with no related target: that must not
@@ -98,7 +93,7 @@ function Text_KeyDown(event) {
 
 // A held Enter would press the focused button again with every repeat.
 function Command_KeyDown(event) {
-  if (isEnter(event) && !temarik.DrillBehaviour.buttonTakesEnter(event.repeat)) {
+  if (isEnter(event) && !buttonTakesEnter(event.repeat)) {
     event.preventDefault();
   }
 }
@@ -215,20 +210,43 @@ function drawShownControls(screen) {
   setHidden(screen.poseShown ? Command1 : Command2, false);
 }
 
-Command1.addEventListener('click', Command1_Click);
-Command2.addEventListener('click', Command2_Click);
+// A screen reader passes over a focus move made while the page is still
+// loading (Orca with Chromium does), so a button that took the focus then
+// is focused anew once the page has loaded, to be announced, unless the
+// learner has pressed a key or a pointer since. The fresh focus comes a
+// frame after the blur, so that the browser reports both.
+function focusAgainOnceLoaded(button) {
+  if (document.readyState === 'complete') return;
+  let touched = false;
+  const touch = () => { touched = true; };
+  addEventListener('keydown', touch, { capture: true, once: true });
+  addEventListener('pointerdown', touch, { capture: true, once: true });
+  addEventListener('load', () => {
+    if (touched || document.activeElement !== button) return;
+    button.blur();
+    requestAnimationFrame(() => {
+      if (document.activeElement === document.body) button.focus({ preventScroll: true });
+    });
+  }, { once: true });
+}
+
+Command1.addEventListener('click', whenReady(Command1_Click));
+Command2.addEventListener('click', whenReady(Command2_Click));
 for (const button of [Command1, Command2]) button.addEventListener('keydown', Command_KeyDown);
 for (const box of [Text1, Text2]) {
   box.addEventListener('focus', Text_GotFocus);
   box.addEventListener('keydown', Text_KeyDown);
 }
 
-// A screen reader passes over a focus move made while the page is still
-// loading: 出題 takes the focus once it has loaded, and is announced.
-if (document.readyState !== 'complete') {
-  await new Promise((loaded) => addEventListener('load', loaded, { once: true }));
-}
-Command1.focus();
+// 出題 takes the keyboard at once, kept presses and all. The page never
+// scrolls, and asking for no scroll spares the browser laying the page out
+// there and then, before its first paint.
+Command1.focus({ preventScroll: true });
+focusAgainOnceLoaded(Command1);
+
+temarik = await loadingRules;
+drill = new temarik.DrillBehaviour();
+for (const { handler, event, target } of earlyPresses.splice(0)) if (!target.hidden) handler(event);
 document.documentElement.dataset.ready = '1';
 
 // After one visit the page opens and plays with the network off.

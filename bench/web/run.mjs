@@ -1,20 +1,29 @@
-// The web page's benchmark, in one run of Debian's headless Chromium:
-// - startup: navigation to the drill being ready (出題 wired, data-ready)
-//   against a bare page with one label in the same face, alternating runs,
-//   each in a fresh context (an empty cache, as on a first visit);
-// - bytes of the first load, each file gzipped;
-// - the work of one click in the page, timed with performance.now().
+// The web page's benchmark, in Debian's headless Chromium:
+// - startup: navigation to the drill being ready (data-ready: the rules
+//   loaded, 出題 acts at once) against the same first screen with no script
+//   (the site's own page without its module and the preloads the module
+//   asks for), and against a bare page of one label in the same face; at
+//   full speed, with the processor slowed 4× (a school Chromebook) and on
+//   DevTools' "Fast 3G"; alternating runs, each in a fresh context with the
+//   service worker blocked, as on a first visit;
+// - bytes of the first load at 1280×720, each file gzipped and brotli'd;
+// - the work of one click in the page, timed with performance.now();
+// - Lighthouse's four categories, mobile and desktop presets.
 // Usage: node bench/web/run.mjs SITE_DIR [RUNS]
 import { chromium } from '@playwright/test';
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
+import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
 const site = path.resolve(process.argv[2] ?? 'build-web/site');
 const runs = Number(process.argv[3] ?? 21);
 const here = path.dirname(new URL(import.meta.url).pathname);
+const chromiumPath = process.env.TEMARIK_CHROMIUM ?? '/usr/bin/chromium';
+const asRoot = process.getuid?.() === 0;
+const viewport = { width: 1280, height: 720 };
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -22,16 +31,27 @@ const median = (values) => {
   return sorted.length % 2 ? sorted[mid] : (sorted[mid - 1] + sorted[mid]) / 2;
 };
 const gzipped = (bytes) => zlib.gzipSync(bytes, { level: 9 }).length;
+const brotlied = (bytes) =>
+  zlib.brotliCompressSync(bytes, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
 const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
+const load = () => os.loadavg().map((l) => l.toFixed(1)).join(' ');
 
-// The site with the bare page beside it, so both load the face from the
-// same place.
+// The site with the two reference pages beside it, so that all three load
+// the face and the pictures from the same place.
 function stageSite() {
   const staged = path.join(path.dirname(site), 'bench-site');
   fs.rmSync(staged, { recursive: true, force: true });
   fs.cpSync(site, staged, { recursive: true });
-  for (const file of ['bare.html', 'bare.css', 'bare.js'])
+  for (const file of ['bare.html', 'bare.css'])
     fs.copyFileSync(path.join(here, file), path.join(staged, file));
+  const page = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
+  const scriptless = page
+    .replace(/<script type="module"[^>]*><\/script>\n/, '')
+    .replace(/<link rel="modulepreload"[^>]*>\n/g, '')
+    .replace(/<link rel="preload" href="temarik\.wasm"[^>]*>\n/, '');
+  if (scriptless.includes('<script') || scriptless.includes('temarik.wasm'))
+    throw new Error('the page without script still asks for a script');
+  fs.writeFileSync(path.join(staged, 'noscript.html'), scriptless);
   return staged;
 }
 
@@ -62,56 +82,85 @@ async function serve(dir) {
   throw new Error('the static server did not start');
 }
 
-// When the page said it is ready, in ms from the start of navigation.
-function watchReady() {
+// In every page, in ms from the start of navigation: when it said it was
+// ready, when it first took a press (its module has run and put the focus
+// on 出題), its first paint and first contentful paint, and when its first
+// screen was whole (the face loaded, every picture decoded, the next frame).
+function watchPage() {
+  window.marks = {};
+  addEventListener('focusin', () => {
+    window.marks.listening ??= performance.now();
+  });
   new MutationObserver((_, observer) => {
     if (document.documentElement?.dataset.ready) {
-      window.readyAt = performance.now();
+      window.marks.ready = performance.now();
       observer.disconnect();
     }
   }).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-ready'] });
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) window.marks[entry.name] = entry.startTime;
+  }).observe({ type: 'paint', buffered: true });
+  addEventListener('DOMContentLoaded', async () => {
+    await document.fonts.ready;
+    await Promise.all([...document.images].map((img) => img.decode().catch(() => {})));
+    requestAnimationFrame(() => {
+      window.marks.whole = performance.now();
+    });
+  });
 }
 
-async function startup(browser, url, onResponse) {
-  const context = await browser.newContext({ viewport: { width: 288, height: 247 } });
-  await context.addInitScript(watchReady);
+const CONDITIONS = {
+  'full speed': async () => {},
+  'CPU 4×': async (cdp) => cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 }),
+  // DevTools' own "Fast 3G".
+  'Fast 3G': async (cdp) => {
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', {
+      offline: false,
+      latency: 562.5,
+      downloadThroughput: ((1.6 * 1000 * 1000) / 8) * 0.9,
+      uploadThroughput: ((750 * 1000) / 8) * 0.9,
+    });
+  },
+};
+
+async function startup(browser, url, condition, onResponse) {
+  const context = await browser.newContext({ viewport, serviceWorkers: 'block' });
+  await context.addInitScript(watchPage);
   const page = await context.newPage();
+  await CONDITIONS[condition](await context.newCDPSession(page));
   if (onResponse) page.on('response', onResponse);
   await page.goto(url);
-  await page.waitForFunction(() => window.readyAt);
-  // When ready came, and when the last file it had asked for had arrived.
-  const ms = await page.evaluate(() => ({
-    ready: window.readyAt,
-    loaded: Math.max(
-      ...performance
-        .getEntriesByType('resource')
-        .filter((r) => r.responseEnd <= window.readyAt)
-        .map((r) => r.responseEnd),
-      performance.getEntriesByType('navigation')[0].responseEnd,
-    ),
-  }));
+  const scripted = !url.includes('noscript') && !url.includes('bare');
+  await page.waitForFunction(
+    (scripted) => window.marks.whole && window.marks['first-contentful-paint'] && (!scripted || window.marks.ready),
+    scripted,
+  );
+  const marks = await page.evaluate(() => window.marks);
   if (onResponse) await page.waitForLoadState('networkidle');
   await context.close();
-  return ms;
+  return marks;
 }
 
 async function firstLoadBytes(browser, url) {
   const files = [];
   const pending = [];
-  await startup(browser, url, (response) =>
+  await startup(browser, url, 'full speed', (response) =>
     pending.push(
       response.body().then(
-        (body) => files.push({ name: new URL(response.url()).pathname, raw: body.length, gzip: gzipped(body) }),
+        (body) =>
+          files.push({
+            name: new URL(response.url()).pathname,
+            raw: body.length,
+            gzip: gzipped(body),
+            brotli: brotlied(body),
+          }),
         () => {},
       ),
     ),
   );
   await Promise.all(pending);
   return files.sort((a, b) => b.gzip - a.gzip);
-}
-
-function siteBytes(dir) {
-  return fs.readdirSync(dir).reduce((sum, name) => sum + gzipped(fs.readFileSync(path.join(dir, name))), 0);
 }
 
 // One click's work, from the dispatched click to the page drawn anew (the
@@ -170,49 +219,97 @@ async function clickWork(browser, url) {
   return result;
 }
 
+// Lighthouse's category scores and the audits it marks down, for one
+// preset, on Debian's Chromium.
+function lighthouse(url, preset) {
+  const out = path.join(os.tmpdir(), `temarik-lighthouse-${process.pid}-${preset}.json`);
+  const flags = ['--headless=new', ...(asRoot ? ['--no-sandbox'] : [])].join(' ');
+  execFileSync(
+    path.join(here, '../../node_modules/.bin/lighthouse'),
+    [url, '--quiet', '--output=json', `--output-path=${out}`, `--chrome-flags=${flags}`,
+      ...(preset === 'desktop' ? ['--preset=desktop'] : [])],
+    { env: { ...process.env, CHROME_PATH: chromiumPath }, stdio: ['ignore', 'ignore', 'inherit'] },
+  );
+  const report = JSON.parse(fs.readFileSync(out, 'utf8'));
+  fs.rmSync(out);
+  const scores = Object.values(report.categories).map((c) => `${c.title} ${Math.round(c.score * 100)}`);
+  const metrics = ['first-contentful-paint', 'largest-contentful-paint', 'total-blocking-time', 'cumulative-layout-shift']
+    .map((id) => `${report.audits[id].title} ${report.audits[id].displayValue}`);
+  const flagged = Object.values(report.audits)
+    .filter((a) => a.score !== null && a.score < 1 && !['informative', 'notApplicable', 'manual'].includes(a.scoreDisplayMode))
+    .map((a) => `${a.id}${a.displayValue ? ` (${a.displayValue})` : ''}`);
+  return { scores, metrics, flagged };
+}
+
 const staged = stageSite();
 const server = await serve(staged);
-const browser = await chromium.launch({
-  executablePath: process.env.TEMARIK_CHROMIUM ?? '/usr/bin/chromium',
-  args: process.getuid?.() === 0 ? ['--no-sandbox'] : [],
-});
+const browser = await chromium.launch({ executablePath: chromiumPath, args: asRoot ? ['--no-sandbox'] : [] });
+const ms = (v) => `${v.toFixed(0)} ms`;
 try {
+  console.log(`load average at the start: ${load()}`);
   const drillUrl = `${server.base}index.html`;
+  const scriptlessUrl = `${server.base}noscript.html`;
   const bareUrl = `${server.base}bare.html`;
-  await startup(browser, drillUrl);
-  await startup(browser, bareUrl);
-  const drillMs = [];
-  const bareMs = [];
-  for (let i = 0; i < runs; ++i) {
-    drillMs.push(await startup(browser, drillUrl));
-    bareMs.push(await startup(browser, bareUrl));
+  for (const condition of Object.keys(CONDITIONS)) {
+    const pages = { drill: drillUrl, scriptless: scriptlessUrl };
+    if (condition === 'full speed') pages.bare = bareUrl;
+    const marks = Object.fromEntries(Object.keys(pages).map((name) => [name, []]));
+    for (const [name, url] of Object.entries(pages)) await startup(browser, url, condition);
+    // In turn, first one page first and then the other, so that neither
+    // always follows the closing of the other's context.
+    for (let i = 0; i < runs; ++i) {
+      const order = Object.entries(pages);
+      if (i % 2) order.reverse();
+      for (const [name, url] of order) marks[name].push(await startup(browser, url, condition));
+    }
+    const m = (name, key) => median(marks[name].map((mark) => mark[key]));
+    const least = (name, key) => Math.min(...marks[name].map((mark) => mark[key]));
+    const ratio = (a, b) => (a / b).toFixed(2);
+    const ready = m('drill', 'ready');
+    const whole = m('scriptless', 'whole');
+    console.log(`startup, ${condition} (${runs} alternating runs, fresh cache each, medians):`);
+    console.log(`  drill ready ${ms(ready)}; the same screen with no script whole ${ms(whole)}:` +
+      ` ratio ${ratio(ready, whole)} (least ${ratio(least('drill', 'ready'), least('scriptless', 'whole'))})`);
+    console.log(`  first contentful paint: drill ${ms(m('drill', 'first-contentful-paint'))},` +
+      ` no script ${ms(m('scriptless', 'first-contentful-paint'))},` +
+      ` ratio ${ratio(m('drill', 'first-contentful-paint'), m('scriptless', 'first-contentful-paint'))}`);
+    console.log(`  first screen whole: drill ${ms(m('drill', 'whole'))}, no script ${ms(whole)},` +
+      ` ratio ${ratio(m('drill', 'whole'), whole)}`);
+    for (const key of ['ready', 'listening']) {
+      const lead = marks.drill.map((mark) => mark[key] - mark['first-contentful-paint']);
+      console.log(`  drill ${key === 'ready' ? 'ready' : 'taking presses'} minus its own first contentful paint:` +
+        ` ${ms(median(lead))} (before it in ${lead.filter((d) => d <= 0).length} of ${runs})`);
+    }
+    if (pages.bare) {
+      console.log(`  bare page of one label ready ${ms(m('bare', 'whole'))}: drill ready / bare` +
+        ` ${ratio(ready, m('bare', 'whole'))}`);
+    }
   }
-  const figure = (list, key) => ({
-    median: median(list.map((m) => m[key])),
-    least: Math.min(...list.map((m) => m[key])),
-  });
-  const drill = figure(drillMs, 'ready');
-  const bare = figure(bareMs, 'ready');
-  const drillLoaded = figure(drillMs, 'loaded');
-  console.log(`startup, navigation to ready (${runs} alternating runs, fresh cache each):`);
-  console.log(`  median: drill ${drill.median.toFixed(1)} ms, bare page ${bare.median.toFixed(1)} ms,` +
-    ` ratio ${(drill.median / bare.median).toFixed(2)}`);
-  console.log(`  least:  drill ${drill.least.toFixed(1)} ms, bare page ${bare.least.toFixed(1)} ms,` +
-    ` ratio ${(drill.least / bare.least).toFixed(2)}`);
-  console.log(`  the drill's last file before ready arrived at ${drillLoaded.median.toFixed(1)} ms (median)`);
 
   const files = await firstLoadBytes(browser, drillUrl);
-  const total = files.reduce((sum, f) => sum + f.gzip, 0);
-  console.log(`first load: ${files.length} files, ${kb(total)} gzip (${kb(files.reduce((s, f) => s + f.raw, 0))} as served)`);
-  for (const f of files) console.log(`  ${f.name.padEnd(28)} ${kb(f.gzip).padStart(9)} gzip ${kb(f.raw).padStart(9)}`);
-  console.log(`whole site, all files the service worker may cache: ${kb(siteBytes(site))} gzip`);
+  const sum = (key) => files.reduce((total, f) => total + f[key], 0);
+  console.log(`first load at ${viewport.width}×${viewport.height}: ${files.length} files,` +
+    ` ${kb(sum('gzip'))} gzip, ${kb(sum('brotli'))} brotli (${kb(sum('raw'))} plain)`);
+  for (const f of files)
+    console.log(`  ${f.name.padEnd(24)} ${kb(f.gzip).padStart(9)} gzip ${kb(f.brotli).padStart(9)} brotli ${kb(f.raw).padStart(9)}`);
+  const siteFiles = fs.readdirSync(site).filter((name) => !/\.(gz|br)$/.test(name));
+  console.log(`whole site, all files the service worker may cache: ` +
+    `${kb(siteFiles.reduce((total, name) => total + gzipped(fs.readFileSync(path.join(site, name))), 0))} gzip`);
 
   const clicks = await clickWork(browser, drillUrl);
-  const us = (ms) => `${(ms * 1000).toFixed(0)} µs`;
+  const us = (v) => `${(v * 1000).toFixed(0)} µs`;
   console.log('one click in the page, dispatch to drawn (median of 200 means of 25 clicks):');
   console.log(`  出題 after a right answer        ${us(median(clicks.poseNext))}`);
   console.log(`  判定 with a right answer         ${us(median(clicks.judgeRight))}`);
   console.log(`  判定 with a wrong answer         ${us(median(clicks.judgeWrong))}`);
+
+  for (const preset of ['mobile', 'desktop']) {
+    const { scores, metrics, flagged } = lighthouse(`${server.base}`, preset);
+    console.log(`Lighthouse, ${preset}: ${scores.join(', ')}`);
+    console.log(`  ${metrics.join(', ')}`);
+    console.log(`  marked down: ${flagged.join(', ') || 'nothing'}`);
+  }
+  console.log(`load average at the end: ${load()}`);
 } finally {
   await browser.close();
   server.stop();

@@ -1,13 +1,13 @@
-// The binding the page drives, under Node: the same WebAssembly build of
-// the rules, reached through the same calls and names the page uses.
-// Usage: node drill_binding_test.mjs BUILD/temarik_node.js
+// The binding the page drives, under Node: the site's own WebAssembly and
+// the page's own wrapper of it, reached through the same calls and names the
+// page uses.
+// Usage: node drill_binding_test.mjs SITE/temarik.wasm
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
+import fs from 'node:fs';
 import { test } from 'node:test';
-import path from 'node:path';
+import { loadRules } from '../../web/rules.js';
 
-const createTemarik = createRequire(import.meta.url)(path.resolve(process.argv[2]));
-const temarik = await createTemarik();
+const temarik = await loadRules(fs.readFileSync(process.argv[2]));
 
 // The right answer to what the captions show, read as a learner reads them.
 function rightAnswer(screen) {
@@ -25,6 +25,32 @@ function posedDrill() {
   drill.pose();
   return drill;
 }
+
+// The wrapper reads the screen by position: a field out of place in the
+// table would show up here as a text where a flag belongs, or a name gone.
+test('the screen carries every field of the drill, texts as strings and flags as booleans', () => {
+  const screen = posedDrill().screen();
+  const flags = ['drillShown', 'poseShown'];
+  const texts = [
+    'heading', 'operatorMark', 'a1Text', 'b1Text', 'a2Text', 'b2Text', 'text1', 'text2',
+    'verdictMark', 'focusTo', 'row1Reading', 'row2Reading', 'operatorReading', 'verdictReading',
+    'announcement',
+  ];
+  assert.deepEqual(Object.keys(screen).sort(), [...texts, ...flags].sort());
+  for (const name of texts) assert.equal(typeof screen[name], 'string', name);
+  for (const name of flags) assert.equal(typeof screen[name], 'boolean', name);
+});
+
+test('two drills keep their own problems and boxes', () => {
+  const first = posedDrill();
+  const second = new temarik.DrillBehaviour();
+  second.enterBox('Text1', true, 'second', '');
+  first.enterBox('Text1', true, 'first', '');
+  assert.equal(second.screen().text1, 'second');
+  assert.equal(second.screen().drillShown, false);
+  assert.equal(first.screen().text1, 'first');
+  assert.equal(first.screen().drillShown, true);
+});
 
 test('before the first problem only 出題 shows, and nothing moves the focus', () => {
   const screen = new temarik.DrillBehaviour().screen();
@@ -95,7 +121,7 @@ test('判定 marks a wrong answer × and a right one ○, in ASCII or full width
 
 test('texts cross the binding unchanged, whatever they hold', () => {
   const drill = posedDrill();
-  for (const text of ['', '-', '３ｙ', 'χ\u3000ｙ', '𝟑 and 😀', 'a'.repeat(100000)]) {
+  for (const text of ['', '-', '３ｙ', 'χ\u3000ｙ', '𝟑 and 😀', 'lone \ud800 half', 'a'.repeat(100000)]) {
     drill.enterBox('Text2', true, text, text);
     assert.equal(drill.screen().text1, text);
     assert.equal(drill.screen().text2, text);

@@ -17,6 +17,17 @@ test('no inline script or eval is allowed, and the drill plays under that', asyn
   expect(scripts).not.toContain("'unsafe-eval'");
   expect(scripts.every((s) => ["'self'", "'wasm-unsafe-eval'"].includes(s))).toBe(true);
   expect(await page.locator('script:not([src])').count()).toBe(0);
+  // Only directives every engine knows (WebKit reports any other as an
+  // error on every load), with nothing left to the default but the manifest.
+  expect(Object.keys(directives).sort()).toEqual([
+    'base-uri', 'child-src', 'connect-src', 'default-src', 'font-src', 'form-action', 'frame-src',
+    'img-src', 'media-src', 'object-src', 'script-src', 'style-src', 'worker-src',
+  ]);
+  for (const name of ['object-src', 'media-src', 'frame-src', 'child-src', 'base-uri', 'form-action'])
+    expect(directives[name], name).toEqual(["'none'"]);
+  // The one style block, allowed by its hash: no stylesheet or style
+  // attribute from anywhere else.
+  expect(directives['style-src']).toEqual([expect.stringMatching(/^'sha256-[A-Za-z0-9+/]+=*'$/)]);
 
   const d = drill(page);
   await page.keyboard.press('Enter');

@@ -1,0 +1,108 @@
+// How the page loads: each file asked for once, the first screen laid out
+// and its banners chosen by the HTML and the stylesheet alone, and nothing
+// the learner presses lost while the rules are still on their way.
+import { test, expect } from './fixtures.mjs';
+import { drill, openDrill } from './drill_page.mjs';
+
+// Holds the rules' WebAssembly back until the test lets it through.
+async function holdRules(page) {
+  let release;
+  const released = new Promise((resolve) => {
+    release = resolve;
+  });
+  await page.route('**/temarik.wasm', async (route) => {
+    await released;
+    await route.continue();
+  });
+  return release;
+}
+
+test('a first visit asks for each file once, and for one source of each banner', async ({ page }) => {
+  await page.setViewportSize({ width: 1280, height: 720 });
+  const asked = [];
+  page.on('request', (request) => asked.push(new URL(request.url()).pathname));
+  await openDrill(page);
+  await page.waitForLoadState('networkidle');
+
+  const counts = {};
+  for (const path of asked) counts[path] = (counts[path] ?? 0) + 1;
+  const twice = Object.entries(counts).filter(([, n]) => n > 1);
+  expect(twice, 'files asked for more than once').toEqual([]);
+  expect(asked).toContain('/temarik.wasm');
+  // At 1280×720 the drill is drawn 2.9 times its size: the finest banners,
+  // and no other source of them.
+  expect(asked.filter((p) => /^\/title/.test(p))).toEqual(['/title@3x.png']);
+  expect(asked.filter((p) => /^\/credit/.test(p))).toEqual(['/credit@3x.png']);
+});
+
+test.describe('with no script at all', () => {
+  // The first screen a browser can paint before any script has run.
+  for (const viewport of [
+    { width: 288, height: 247 },
+    { width: 1280, height: 720 },
+    { width: 390, height: 844 },
+  ]) {
+    test(`in ${viewport.width}×${viewport.height} the drill and its banners stand where the ready page has them`, async ({
+      browser,
+    }) => {
+      const place = async (javaScriptEnabled) => {
+        const context = await browser.newContext({ viewport, javaScriptEnabled });
+        const page = await context.newPage();
+        await page.goto('./');
+        if (javaScriptEnabled) await expect(page.locator('html')).toHaveAttribute('data-ready', '1');
+        await expect(page.locator('#Image1')).toHaveJSProperty('complete', true);
+        const found = await page.evaluate(() => ({
+          form: document.getElementById('Form1').getBoundingClientRect().toJSON(),
+          banners: ['Image1', 'Image2'].map((id) => document.getElementById(id).currentSrc.replace(/.*\//, '')),
+        }));
+        await context.close();
+        return found;
+      };
+      const bare = await place(false);
+      const ready = await place(true);
+      expect(bare).toEqual(ready);
+      // Scaled to fit: one side of the viewport filled, centred on the other.
+      const { form } = bare;
+      const scale = Math.min(viewport.width / 288, viewport.height / 247);
+      expect(form.width).toBeCloseTo(288 * scale, 3);
+      expect(form.height).toBeCloseTo(247 * scale, 3);
+      expect(Math.abs(form.x - (viewport.width - form.width) / 2)).toBeLessThanOrEqual(0.5);
+      expect(Math.abs(form.y - (viewport.height - form.height) / 2)).toBeLessThanOrEqual(0.5);
+      expect(Number.isInteger(form.x) && Number.isInteger(form.y), 'centred in whole pixels').toBe(true);
+    });
+  }
+});
+
+test('出題 pressed before the rules are ready poses the first problem once they are', async ({ page }) => {
+  const release = await holdRules(page);
+  await page.goto('./');
+  const d = drill(page);
+  await expect(d.pose).toBeFocused();
+  await d.pose.click();
+  await page.waitForTimeout(100);
+  expect(await page.locator('html').getAttribute('data-ready')).toBeNull();
+  await expect(d.heading).toBeHidden();
+
+  release();
+  await expect(page.locator('html')).toHaveAttribute('data-ready', '1');
+  await expect(d.heading).toHaveText('第1問');
+  await expect(d.x).toBeFocused();
+  await expect(d.judge).toBeVisible();
+  await expect(d.pose).toBeHidden();
+});
+
+test('a held Enter before the rules are ready poses one problem, not one a repeat', async ({ page }) => {
+  const release = await holdRules(page);
+  await page.goto('./');
+  const d = drill(page);
+  await expect(d.pose).toBeFocused();
+  for (let i = 0; i < 6; ++i) await page.keyboard.down('Enter');
+  await page.keyboard.up('Enter');
+
+  release();
+  await expect(page.locator('html')).toHaveAttribute('data-ready', '1');
+  await expect(d.heading).toHaveText('第1問');
+  await expect(d.x).toBeFocused();
+  await expect(d.verdict).toHaveText('');
+});
+

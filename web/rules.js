@@ -1,0 +1,108 @@
+// The drill's rules, compiled to WebAssembly, as one JavaScript class: the
+// window's events as methods, and the screen they leave as a plain object
+// whose fields are the DrillScreen's. The WebAssembly exports a few C
+// functions (binding.cpp); this is all the glue between them.
+
+// The screen's texts, in the order binding.cpp lays them out.
+const TEXTS = [
+  'heading', 'operatorMark', 'a1Text', 'b1Text', 'a2Text', 'b2Text', 'text1', 'text2',
+  'verdictMark', 'focusTo', 'row1Reading', 'row2Reading', 'operatorReading', 'verdictReading',
+  'announcement',
+];
+const BOXES = { Text1: 0, Text2: 1 };
+
+// Compiles and starts the rules from the WebAssembly's address, compiling
+// as it arrives, or from its bytes; resolves to { DrillBehaviour }.
+export async function loadRules(wasm) {
+  let memory;
+  // The clocks the random source is seeded from, in nanoseconds: the time
+  // of day (0) and a steady clock (1).
+  const clock_time_get = (id, precision, out) => {
+    const ms = id === 0 ? Date.now() : performance.now();
+    new DataView(memory.buffer).setBigUint64(out, BigInt(Math.round(ms * 1e6)), true);
+    return 0;
+  };
+  const imports = {
+    env: { emscripten_notify_memory_growth() {} },
+    wasi_snapshot_preview1: {
+      clock_time_get,
+      proc_exit(code) {
+        throw new Error(`the rules stopped (${code})`);
+      },
+    },
+  };
+  const { instance } = await instantiate(wasm, imports);
+  const c = instance.exports;
+  memory = c.memory;
+  c._initialize();
+
+  // Reads `length` UTF-16 units at `at` as they are, a lone surrogate too.
+  const textAt = (at, length) => {
+    const units = new Uint16Array(memory.buffer, at, length);
+    let text = '';
+    for (let i = 0; i < length; i += 4096) text += String.fromCharCode(...units.subarray(i, i + 4096));
+    return text;
+  };
+
+  class DrillBehaviour {
+    #drill = c.temarik_drill_new();
+
+    // Hands in what the boxes hold now; the drill keeps its own copies.
+    #boxes(text1, text2) {
+      for (const [box, text] of [[0, text1], [1, text2]]) {
+        const at = c.temarik_box_text(this.#drill, box, text.length);
+        const units = new Uint16Array(memory.buffer, at, text.length);
+        for (let i = 0; i < text.length; ++i) units[i] = text.charCodeAt(i);
+      }
+    }
+
+    pose() {
+      c.temarik_pose(this.#drill);
+    }
+
+    judge(text1, text2) {
+      this.#boxes(text1, text2);
+      c.temarik_judge(this.#drill);
+    }
+
+    enterBox(id, returned, text1, text2) {
+      this.#boxes(text1, text2);
+      c.temarik_enter_box(this.#drill, BOXES[id], returned);
+    }
+
+    pressEnter(id, text1, text2, repeated) {
+      this.#boxes(text1, text2);
+      c.temarik_press_enter(this.#drill, BOXES[id], repeated);
+    }
+
+    screen() {
+      const at = c.temarik_screen(this.#drill);
+      const words = new Uint32Array(memory.buffer, at, TEXTS.length * 2 + 2);
+      const screen = {};
+      TEXTS.forEach((name, i) => {
+        screen[name] = textAt(words[2 * i], words[2 * i + 1]);
+      });
+      screen.drillShown = words[TEXTS.length * 2] !== 0;
+      screen.poseShown = words[TEXTS.length * 2 + 1] !== 0;
+      return screen;
+    }
+
+    static buttonTakesEnter(repeated) {
+      return c.temarik_button_takes_enter(repeated) !== 0;
+    }
+  }
+  return { DrillBehaviour };
+}
+
+// A server that sends the WebAssembly under another type than
+// application/wasm defeats compiling it as it arrives; it is then fetched
+// again whole.
+async function instantiate(wasm, imports) {
+  if (typeof wasm !== 'string' && !(wasm instanceof URL)) return WebAssembly.instantiate(wasm, imports);
+  try {
+    return await WebAssembly.instantiateStreaming(fetch(wasm), imports);
+  } catch {
+    const response = await fetch(wasm);
+    return WebAssembly.instantiate(await response.arrayBuffer(), imports);
+  }
+}
