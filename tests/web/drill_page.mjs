@@ -5,8 +5,9 @@ import { expect } from '@playwright/test';
 
 export const PROBLEM_CELLS = ['Label1', 'Label3', 'Label4', 'Label5', 'Label6', 'Label7'];
 
-export async function openDrill(driver, path = './') {
-  await driver.goto(new URL(path, driver.baseURL).href);
+export async function openDrill(driver, site = driver.baseURL) {
+  driver.sites.add(new URL(site).origin);
+  await driver.goto(site);
   await expect.poll(() => driver.evaluate(() => document.documentElement.dataset.ready)).toBe('1');
 }
 
@@ -29,6 +30,16 @@ export async function look(driver) {
       news: $('announcer').textContent.trim(),
     };
   });
+}
+
+// Waits until the service worker controls the page: from then on the page
+// opens with the network off.
+export async function untilOffline(driver) {
+  await expect
+    .poll(() => driver.evaluate(() => Boolean(navigator.serviceWorker?.controller)), {
+      timeout: 20_000,
+    })
+    .toBe(true);
 }
 
 // Waits until the drill shows what is wanted (a part of look()).

@@ -72,10 +72,11 @@ export const test = base.extend({
       driver = playwrightDriver(await context.newPage(), browserName);
     }
     driver.baseURL = baseURL;
+    // The sites the test opened (openDrill adds a server of the test's own).
+    driver.sites = new Set([new URL(baseURL).origin]);
     await use(driver);
-    const troubles = (await driver.troubles()).filter(
-      (t) => !t.request || (!t.request.startsWith(baseURL) && !t.request.startsWith('data:')),
-    );
+    const inSite = (url) => url.startsWith('data:') || driver.sites.has(new URL(url).origin);
+    const troubles = (await driver.troubles()).filter((t) => !t.request || !inSite(t.request));
     await driver.close();
     if (driver.context) await driver.context.close();
     expect(troubles.map((t) => (t.request ? `request to ${t.request}` : t)), 'troubles in the page').toEqual([]);

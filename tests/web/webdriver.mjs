@@ -35,18 +35,7 @@ function freePort() {
 // fresh MiniBrowser.
 export async function startWebDriver() {
   const port = await freePort();
-  // MiniBrowser writes the page's console to its standard output, which it
-  // shares with the driver: WebDriver itself shows no console.
-  const process = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: ['ignore', 'pipe', 'pipe'] });
-  const consoleLines = [];
-  let partial = '';
-  process.stdout.setEncoding('utf8');
-  process.stdout.on('data', (chunk) => {
-    const lines = (partial + chunk).split('\n');
-    partial = lines.pop();
-    consoleLines.push(...lines.filter((l) => l.startsWith('CONSOLE')));
-  });
-  process.stderr.resume();
+  const process = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: 'ignore' });
   const url = `http://127.0.0.1:${port}`;
   for (let i = 0; i < 100; ++i) {
     try {
@@ -57,7 +46,6 @@ export async function startWebDriver() {
   }
   return {
     url,
-    consoleLines,
     stop: () => process.kill(),
   };
 }
@@ -92,7 +80,7 @@ export async function openSession(server, { width, height }) {
       alwaysMatch: {
         'webkitgtk:browserOptions': {
           binary: MINIBROWSER,
-          args: ['--automation', '--enable-write-console-messages-to-stdout=true'],
+          args: ['--automation'],
         },
       },
     },
@@ -105,19 +93,15 @@ export async function openSession(server, { width, height }) {
   const element = async (id) =>
     Object.values(await send('POST', '/element', { using: 'css selector', value: `#${id}` }))[0];
 
-  const consoleFrom = server.consoleLines.length;
   const driver = {
     engine: 'webkitgtk',
-    // What the page logged as an error or warning, and every file it asked
-    // for (its resource timing list: this engine has no request events).
+    // Every file the page asked for, from its resource timing list: this
+    // driver has no request events. Under automation MiniBrowser keeps the
+    // console to itself (see consoleAtLoad for that).
     async troubles() {
-      const logged = server.consoleLines
-        .slice(consoleFrom)
-        .filter((l) => / (ERROR|WARN|WARNING) /.test(l))
-        .map((l) => `console: ${l}`);
       const asked = await driver.evaluate(() =>
         performance.getEntriesByType('resource').map((e) => e.name));
-      return [...logged, ...asked.map((url) => ({ request: url }))];
+      return asked.map((url) => ({ request: url }));
     },
     async goto(url) {
       await send('POST', '/url', { url });
@@ -163,4 +147,31 @@ export async function openSession(server, { width, height }) {
   };
   await driver.resizeTo({ width, height });
   return driver;
+}
+
+// What the page writes to the console as it loads in a MiniBrowser of its
+// own, not under automation, where it may print it. WebKit warns of an
+// unused preload a few seconds after the load: the lines are taken six
+// seconds on, once none has come for a second. (They come on its standard
+// error, whatever the option's name says.)
+export async function consoleAtLoad(url) {
+  const browser = spawn(MINIBROWSER, ['--enable-write-console-messages-to-stdout=true', url], {
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  let output = '';
+  let changed = Date.now();
+  for (const stream of [browser.stdout, browser.stderr]) {
+    stream.setEncoding('utf8');
+    stream.on('data', (chunk) => {
+      output += chunk;
+      changed = Date.now();
+    });
+  }
+  const started = Date.now();
+  const waiting = () => Date.now() - changed < 1000 || Date.now() - started < 6000;
+  while (waiting() && Date.now() - started < 20000) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  browser.kill();
+  return output.split('\n').filter((l) => l.includes('CONSOLE'));
 }
