@@ -112,6 +112,11 @@ export async function openSession(server, { width, height }) {
         args: [arg ?? null],
       });
     },
+    // A script of the test's own, run as the driver runs its scripts: past
+    // the page's policy, which allows no eval.
+    async runScript(source) {
+      await send('POST', '/execute/sync', { script: `${source};\nreturn null;`, args: [] });
+    },
     async press(combination) {
       await keys(keyActions(combination));
     },
@@ -130,6 +135,22 @@ export async function openSession(server, { width, height }) {
     },
     async click(id) {
       await send('POST', `/element/${await element(id)}/click`, {});
+    },
+    async clickAt(x, y) {
+      await send('POST', '/actions', {
+        actions: [
+          {
+            type: 'pointer',
+            id: 'mouse',
+            parameters: { pointerType: 'mouse' },
+            actions: [
+              { type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport' },
+              { type: 'pointerDown', button: 0 },
+              { type: 'pointerUp', button: 0 },
+            ],
+          },
+        ],
+      });
     },
     async setViewport(size) {
       await driver.resizeTo(size);
