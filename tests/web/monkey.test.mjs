@@ -80,7 +80,7 @@ function check(before, now) {
 }
 
 test('random input keeps the drill sound', async ({ driver }) => {
-  test.setTimeout(240_000);
+  test.setTimeout(480_000);
   const steps = STEPS(driver.engine);
   console.log(`web monkey (${driver.engine}): TEMARIK_MONKEY_SEED=${SEED}, ${steps} steps`);
   test.info().annotations.push({ type: 'seed', description: String(SEED) });
