@@ -198,6 +198,9 @@ class Firefox:
         "network.proxy.ssl_port": 9,
         "network.proxy.no_proxies_on": "127.0.0.1",
         "marionette.port": 0,
+        # Marionette's own choice of preferences fakes the window's focus,
+        # and then GTK's input method never gets it.
+        "remote.prefs.recommended": False,
     }
 
     def __init__(self, url, engine):
@@ -285,7 +288,8 @@ class WebKitGTK:
             data=None if body is None else json.dumps(body).encode(),
             headers={"content-type": "application/json"})
         try:
-            with urllib.request.urlopen(request, timeout=30) as reply:
+            # A new session starts MiniBrowser, slow on a busy machine.
+            with urllib.request.urlopen(request, timeout=120) as reply:
                 return json.loads(reply.read())["value"]
         except urllib.error.HTTPError as error:
             fail(f"WebDriver {method} {path}: {error.read().decode()}")
@@ -445,14 +449,17 @@ def plain_round(page, engine):
 
 
 def tab_leaves_page(page):
-    """Tab past the ｙ box leaves the page for the browser's own controls, as
-    on any web page: the page keeps no hold on the keyboard."""
+    """Tab past the ｙ box is the browser's, as on any web page: the page
+    keeps no hold on the keyboard. A window with a toolbar takes the focus
+    there; MiniBrowser under automation shows none, and brings it round to
+    the page's first control, 判定."""
     page.pose()
     page.keys("Tab")
     page.wait_focus("Text2", "Tab in the χ box")
     page.keys("Tab")
-    page.wait("the focus to leave the page for the browser's toolbar (Tab in the ｙ box)",
-              lambda: page.read()["focus"] is None)
+    went = page.wait("the focus to leave the ｙ box for the toolbar or come round to 判定",
+                     lambda: {None: "the browser", "Command2": "判定"}.get(page.read()["focus"]))
+    log("Tab past the ｙ box went to", went)
     page.click("Text1")
     page.wait_focus("Text1", "clicked back into the page")
 
