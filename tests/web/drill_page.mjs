@@ -6,6 +6,12 @@ import { expect } from '@playwright/test';
 export const PROBLEM_CELLS = ['Label1', 'Label3', 'Label4', 'Label5', 'Label6', 'Label7'];
 
 export async function openDrill(driver, site = driver.baseURL) {
+  // A test that works on Playwright's own page passes that instead.
+  if (!driver.sites) {
+    await driver.goto('./');
+    await expect(driver.locator('html')).toHaveAttribute('data-ready', '1');
+    return;
+  }
   driver.sites.add(new URL(site).origin);
   await driver.goto(site);
   await expect.poll(() => driver.evaluate(() => document.documentElement.dataset.ready)).toBe('1');
