@@ -169,7 +169,7 @@ class Chromium:
         self.tools.attach_page()
 
     def evaluate(self, expression):
-        return self.browser.evaluate(expression)
+        return self.tools.evaluate(expression)
 
     def close(self):
         self.process.terminate()
