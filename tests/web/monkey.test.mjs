@@ -171,7 +171,8 @@ test('random input keeps the drill sound', async ({ driver }) => {
     before = now;
   }
   console.log(`web monkey: ${counts.poses} problems, ${counts.rights} right, ${counts.wrongs} wrong`);
-  expect(counts.poses, 'problems posed').toBeGreaterThan(10);
+  // About one problem in every 70 steps: a run that poses far fewer is stuck.
+  expect(counts.poses, 'problems posed').toBeGreaterThan(Math.floor(steps / 200));
   expect(counts.rights, 'right answers').toBeGreaterThan(0);
   expect(counts.wrongs, 'wrong answers').toBeGreaterThan(0);
 });
