@@ -1,5 +1,9 @@
-// The browser tests: Debian's Chromium against the built site, served on
-// loopback by a plain static server, as any static host would serve it.
+// The browser tests: one set of tests against the built site, served on
+// loopback by a plain static server as any static host would serve it, in
+// each engine a learner's device runs: Debian's Chromium and Firefox ESR
+// through Playwright, and WebKitGTK (the engine of every iPad browser)
+// through its WebDriver. TEMARIK_WEB_ENGINES picks some of them
+// ("chromium,firefox").
 import { defineConfig } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
@@ -24,6 +28,41 @@ const chromium = {
   args: process.getuid?.() === 0 ? ['--no-sandbox'] : [],
 };
 
+// Firefox as a test wants it: no first-run pages, no telemetry, no
+// translations, no captive-portal or connectivity checks, and any request
+// that would leave the machine sent to a dead loopback proxy.
+const firefox = {
+  executablePath: process.env.TEMARIK_FIREFOX ?? '/usr/bin/firefox-esr',
+  firefoxUserPrefs: {
+    'browser.aboutwelcome.enabled': false,
+    'browser.startup.homepage_override.mstone': 'ignore',
+    'datareporting.policy.dataSubmissionEnabled': false,
+    'toolkit.telemetry.enabled': false,
+    'browser.translations.enable': false,
+    'network.captive-portal-service.enabled': false,
+    'network.connectivity-service.enabled': false,
+    'network.proxy.type': 1,
+    'network.proxy.http': '127.0.0.1',
+    'network.proxy.http_port': 9,
+    'network.proxy.ssl': '127.0.0.1',
+    'network.proxy.ssl_port': 9,
+    'network.proxy.no_proxies_on': '127.0.0.1',
+    'network.proxy.allow_hijacking_localhost': false,
+  },
+};
+
+const projects = [
+  { name: 'chromium', use: { browserName: 'chromium', launchOptions: chromium } },
+  {
+    name: 'firefox',
+    use: { browserName: 'firefox', channel: 'moz-firefox', launchOptions: firefox },
+  },
+  // Driven through WebKitWebDriver by the tests' own adapter: the engine
+  // option tells the fixtures, and Playwright starts no browser for it.
+  { name: 'webkitgtk', use: { engine: 'webkitgtk' } },
+];
+const wanted = process.env.TEMARIK_WEB_ENGINES?.split(',');
+
 export default defineConfig({
   testDir: 'tests/web',
   testMatch: '*.test.mjs',
@@ -33,9 +72,9 @@ export default defineConfig({
   workers: 2,
   forbidOnly: true,
   reporter: [['list']],
+  projects: wanted ? projects.filter((p) => wanted.includes(p.name)) : projects,
   use: {
     baseURL: `http://127.0.0.1:${port}/`,
-    launchOptions: chromium,
     viewport: { width: 288, height: 247 },
     deviceScaleFactor: 1,
     locale: 'ja-JP',

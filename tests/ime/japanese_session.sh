@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The unprivileged half of run_ime.sh and chromium_run.sh: an X server with a
+# The unprivileged half of run_ime.sh and page_run.sh: an X server with a
 # Japanese keyboard and a D-Bus session, in which the test script runs IBus
 # and what it types into.
 # Usage: japanese_session.sh SCRIPT ARG...

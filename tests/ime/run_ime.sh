@@ -5,8 +5,10 @@
 set -euo pipefail
 here=$(dirname "$(readlink -f "$0")")
 program=$(readlink -f "$1")
+# The output folder is made first: readlink -f fails on a path whose parent
+# does not exist yet.
+mkdir -p "${2:-.}"
 out=$(readlink -f "${2:-.}")
-mkdir -p "$out"
 
 # Everything the session needs is copied where the unprivileged user can read
 # it: the build and the sources may sit in a folder only root may enter.

@@ -22,8 +22,8 @@ export async function composeWithEnter(page, text) {
 // back. Headless Chromium keeps every page focused, so the switch is played
 // by its events: the window and the focused control lose the focus with
 // nowhere inside the page to go, then get it back from outside.
-export async function switchAwayAndBack(page) {
-  await page.evaluate(() => {
+export async function switchAwayAndBack(driver) {
+  await driver.evaluate(() => {
     const focused = document.activeElement ?? document.body;
     const fromOutside = (type, bubbles) => new FocusEvent(type, { relatedTarget: null, bubbles });
     window.dispatchEvent(new FocusEvent('blur'));

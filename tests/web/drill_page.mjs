@@ -1,15 +1,60 @@
-// What every browser test needs: opening the page and finding its controls
-// as a learner sees them, and working out the right answer to what it shows.
+// What every browser test needs: opening the page, reading it as a learner
+// sees it, and working out the right answer to what it shows. Each takes the
+// test's driver (fixtures.mjs), whatever the engine.
 import { expect } from '@playwright/test';
 
 export const PROBLEM_CELLS = ['Label1', 'Label3', 'Label4', 'Label5', 'Label6', 'Label7'];
 
-export async function openDrill(page) {
-  await page.goto('./');
-  await expect(page.locator('html')).toHaveAttribute('data-ready', '1');
+export async function openDrill(driver, site = driver.baseURL) {
+  // A test that works on Playwright's own page passes that instead.
+  if (!driver.sites) {
+    await driver.goto('./');
+    await expect(driver.locator('html')).toHaveAttribute('data-ready', '1');
+    return;
+  }
+  driver.sites.add(new URL(site).origin);
+  await driver.goto(site);
+  await expect.poll(() => driver.evaluate(() => document.documentElement.dataset.ready)).toBe('1');
 }
 
-// The controls, found by role and accessible name where they have one.
+// The drill as a learner sees it, read in one go: the heading, the verdict
+// mark, the boxes, which controls are shown, where the focus is and what
+// the live region last said.
+export async function look(driver) {
+  return driver.evaluate(() => {
+    const $ = (id) => document.getElementById(id);
+    const active = document.activeElement;
+    return {
+      heading: $('Label1').textContent,
+      verdict: $('Label14').textContent,
+      x: $('Text1').value,
+      y: $('Text2').value,
+      focus: active && active !== document.body ? active.id : '',
+      pose: $('Command1').checkVisibility(),
+      judge: $('Command2').checkVisibility(),
+      boxes: $('Text1').checkVisibility() && $('Text2').checkVisibility(),
+      news: $('announcer').textContent.trim(),
+    };
+  });
+}
+
+// Waits until the service worker controls the page: from then on the page
+// opens with the network off.
+export async function untilOffline(driver) {
+  await expect
+    .poll(() => driver.evaluate(() => Boolean(navigator.serviceWorker?.controller)), {
+      timeout: 20_000,
+    })
+    .toBe(true);
+}
+
+// Waits until the drill shows what is wanted (a part of look()).
+export async function shows(driver, wanted, message) {
+  await expect.poll(() => look(driver), { message }).toMatchObject(wanted);
+}
+
+// The controls, found by role and accessible name where they have one, for
+// the tests that use Playwright's own page.
 export function drill(page) {
   return {
     pose: page.getByRole('button', { name: '出題' }),
@@ -23,8 +68,8 @@ export function drill(page) {
 }
 
 // The id of the element that holds the keyboard focus.
-export async function focusedId(page) {
-  return page.evaluate(() => document.activeElement?.id ?? '');
+export async function focusedId(driver) {
+  return driver.evaluate(() => document.activeElement?.id ?? '');
 }
 
 // A χ-column caption: "" stands for 1 and "-" for -1.
@@ -67,19 +112,19 @@ export function rightAnswerTo(problem) {
   };
 }
 
-export async function captions(page) {
-  return page.evaluate(
+export async function captions(driver) {
+  return driver.evaluate(
     (ids) => ids.map((id) => document.getElementById(id).textContent),
     PROBLEM_CELLS,
   );
 }
 
-export async function shownProblem(page) {
-  return problemFromCaptions(await captions(page));
+export async function shownProblem(driver) {
+  return problemFromCaptions(await captions(driver));
 }
 
-export async function rightAnswer(page) {
-  return rightAnswerTo(await shownProblem(page));
+export async function rightAnswer(driver) {
+  return rightAnswerTo(await shownProblem(driver));
 }
 
 // A wrong answer: the right ｙ coefficient, off by one.
@@ -97,9 +142,9 @@ export function fullWidth(text) {
 
 // Types an answer as a keyboard learner does: χ, Enter, ｙ, Enter; the focus
 // is then on 判定.
-export async function typeAnswer(page, answer) {
-  await page.keyboard.type(answer.x);
-  await page.keyboard.press('Enter');
-  await page.keyboard.type(answer.y);
-  await page.keyboard.press('Enter');
+export async function typeAnswer(driver, answer) {
+  await driver.type(answer.x);
+  await driver.press('Enter');
+  await driver.type(answer.y);
+  await driver.press('Enter');
 }

@@ -2,7 +2,10 @@
 // pixel rectangle at scale 1, and all of them scaled alike on a larger
 // screen.
 import { test, expect } from './fixtures.mjs';
-import { drill, openDrill } from './drill_page.mjs';
+import { openDrill } from './drill_page.mjs';
+
+// MiniBrowser's window will not go narrower than this.
+const WEBKITGTK_NARROWEST = 447;
 
 // The window's layout in pixels (twips / 15), as the desktop window has it.
 const pale = 'rgb(255, 255, 128)';
@@ -34,11 +37,10 @@ const LAYOUT = [
 
 // Every control's rectangle on the screen, measured from the drill's own
 // top left corner, with both buttons shown in turn.
-async function measure(page) {
-  const d = drill(page);
+async function measure(driver) {
   const boxes = {};
   const take = async () => {
-    const found = await page.evaluate((ids) => {
+    const found = await driver.evaluate((ids) => {
       const origin = document.getElementById('Form1').getBoundingClientRect();
       const out = {};
       for (const id of ids) {
@@ -53,26 +55,31 @@ async function measure(page) {
     return found.form;
   };
   await take();
-  await d.pose.click();
+  await driver.click('Command1');
   return { form: await take(), boxes };
 }
 
-test('at scale 1 each control stands in its desktop rectangle and colours', async ({ page }) => {
-  await openDrill(page);
-  const { form, boxes } = await measure(page);
+test('at scale 1 each control stands in its desktop rectangle and colours', async ({ driver }) => {
+  test.skip(driver.engine === 'webkitgtk', `MiniBrowser's window is never narrower than ${WEBKITGTK_NARROWEST} px`);
+  await openDrill(driver);
+  const { form, boxes } = await measure(driver);
   expect(form.slice(2)).toEqual([288, 247]);
-  expect(
-    await page.locator('#Form1').evaluate((e) => getComputedStyle(e).backgroundColor),
-  ).toBe('rgb(192, 255, 192)');
+  const styles = await driver.evaluate((ids) => {
+    const out = {};
+    for (const id of ['Form1', ...ids]) {
+      const style = getComputedStyle(document.getElementById(id));
+      out[id] = { bg: style.backgroundColor, px: style.fontSize, color: style.color };
+    }
+    return out;
+  }, LAYOUT.map((c) => c.id));
+  expect(styles.Form1.bg).toBe('rgb(192, 255, 192)');
   for (const control of LAYOUT) {
     expect.soft(boxes[control.id], control.id).toEqual(control.box);
-    const style = await page
-      .locator(`#${control.id}`)
-      .evaluate((e) => ({ bg: getComputedStyle(e).backgroundColor, px: getComputedStyle(e).fontSize }));
+    const style = styles[control.id];
     if (control.background) expect.soft(style.bg, control.id).toBe(control.background);
     if (control.pixels) expect.soft(style.px, control.id).toBe(`${control.pixels}px`);
   }
-  await expect(page.locator('#Label14')).toHaveCSS('color', red);
+  expect(styles.Label14.color).toBe(red);
 });
 
 for (const viewport of [
@@ -81,20 +88,27 @@ for (const viewport of [
   { width: 390, height: 844 },
 ]) {
   test(`in a ${viewport.width}×${viewport.height} viewport the whole drill scales alike`, async ({
-    page,
+    driver,
   }) => {
-    await page.setViewportSize(viewport);
-    await openDrill(page);
-    const { form, boxes } = await measure(page);
+    test.skip(
+      driver.engine === 'webkitgtk' && viewport.width < WEBKITGTK_NARROWEST,
+      `MiniBrowser's window is never narrower than ${WEBKITGTK_NARROWEST} px`,
+    );
+    await driver.setViewport(viewport);
+    await openDrill(driver);
+    const { form, boxes } = await measure(driver);
+    // What the engine gave, which a window with a toolbar may round.
+    const [width, height] = await driver.evaluate(() => [innerWidth, innerHeight]);
+    expect(Math.abs(width - viewport.width) + Math.abs(height - viewport.height)).toBeLessThanOrEqual(2);
     const k = form[2] / 288;
     expect(k).toBeGreaterThan(1);
     expect(form[3] / 247).toBeCloseTo(k, 3);
     // It fits the viewport and fills it one way.
     expect(form[0]).toBeGreaterThanOrEqual(-0.5);
     expect(form[1]).toBeGreaterThanOrEqual(-0.5);
-    expect(form[0] + form[2]).toBeLessThanOrEqual(viewport.width + 0.5);
-    expect(form[1] + form[3]).toBeLessThanOrEqual(viewport.height + 0.5);
-    expect(Math.max(form[2] / viewport.width, form[3] / viewport.height)).toBeGreaterThan(0.9);
+    expect(form[0] + form[2]).toBeLessThanOrEqual(width + 0.5);
+    expect(form[1] + form[3]).toBeLessThanOrEqual(height + 0.5);
+    expect(Math.max(form[2] / width, form[3] / height)).toBeGreaterThan(0.9);
     for (const control of LAYOUT) {
       const scaled = control.box.map((v) => v * k);
       const got = boxes[control.id];
@@ -114,14 +128,22 @@ for (const { scaleFactor, viewport } of [
 ]) {
   test.describe(`at ${scaleFactor} device pixels a pixel in ${viewport.width}×${viewport.height}`, () => {
     test.use({ deviceScaleFactor: scaleFactor, viewport });
-    test('the banners are drawn from sources as fine as the screen', async ({ page }) => {
-      await openDrill(page);
+    test('the banners are drawn from sources as fine as the screen', async ({ driver }) => {
+      test.skip(
+        driver.engine === 'webkitgtk' && scaleFactor !== 1,
+        'WebKitWebDriver cannot set the device pixel ratio',
+      );
+      test.skip(
+        driver.engine === 'webkitgtk' && viewport.width < WEBKITGTK_NARROWEST,
+        `MiniBrowser's window is never narrower than ${WEBKITGTK_NARROWEST} px`,
+      );
+      await openDrill(driver);
       for (const id of ['Image1', 'Image2']) {
-        const banner = page.locator(`#${id}`);
-        await expect(banner).toHaveJSProperty('complete', true);
+        await expect.poll(() => driver.evaluate((i) => document.getElementById(i).complete, id)).toBe(true);
         // naturalWidth counts the chosen source's density out; a plain
         // image of the same file gives its real pixels.
-        const { natural, covered, isVector } = await banner.evaluate(async (img) => {
+        const { natural, covered, isVector } = await driver.evaluate(async (i) => {
+          const img = document.getElementById(i);
           const plain = new Image();
           plain.src = img.currentSrc;
           await plain.decode();
@@ -130,7 +152,7 @@ for (const { scaleFactor, viewport } of [
             covered: img.getBoundingClientRect().width * devicePixelRatio,
             isVector: img.currentSrc.endsWith('.svg'),
           };
-        });
+        }, id);
         if (!isVector) expect(natural, id).toBeGreaterThanOrEqual(Math.floor(covered));
       }
     });

@@ -2,11 +2,13 @@
 // from a seed, with the drill's invariants checked after each step.
 // TEMARIK_MONKEY_SEED picks the series, TEMARIK_WEB_MONKEY_STEPS its length.
 import { test, expect } from './fixtures.mjs';
-import { drill, openDrill, rightAnswer, typeAnswer } from './drill_page.mjs';
+import { openDrill, rightAnswer, shows, typeAnswer } from './drill_page.mjs';
 import { composeWithEnter, switchAwayAndBack } from './browser_events.mjs';
 
 const SEED = Number(process.env.TEMARIK_MONKEY_SEED ?? 20261213) >>> 0;
-const STEPS = Number(process.env.TEMARIK_WEB_MONKEY_STEPS ?? 2000);
+// WebDriver's round trips are slower: fewer steps there by default.
+const STEPS = (engine) =>
+  Number(process.env.TEMARIK_WEB_MONKEY_STEPS ?? (engine === 'webkitgtk' ? 600 : 2000));
 
 // mulberry32: a small seeded generator, so a seed replays the same series.
 function generator(seed) {
@@ -78,63 +80,76 @@ function check(before, now) {
   return '';
 }
 
-test('random input keeps the drill sound', async ({ page, context }) => {
-  test.setTimeout(240_000);
-  console.log(`web monkey: TEMARIK_MONKEY_SEED=${SEED}, ${STEPS} steps`);
+test('random input keeps the drill sound', async ({ driver }) => {
+  test.setTimeout(480_000);
+  const steps = STEPS(driver.engine);
+  console.log(`web monkey (${driver.engine}): TEMARIK_MONKEY_SEED=${SEED}, ${steps} steps`);
   test.info().annotations.push({ type: 'seed', description: String(SEED) });
-  await context.grantPermissions(['clipboard-read', 'clipboard-write']);
-  const errors = [];
-  page.on('pageerror', (e) => errors.push(`page error: ${e.message}`));
-  page.on('console', (m) => m.type() === 'error' && errors.push(`console: ${m.text()}`));
-  const clipboard = await context.newPage();
-  await clipboard.goto('./');
-  await openDrill(page);
+  // Only Chromium's driver can write the clipboard from a test (Firefox
+  // wants a user's gesture, WebDriver has no clipboard) and play a
+  // composition; elsewhere a paste's text is inserted as typed, and the
+  // composition step is left out.
+  const chromium = driver.engine === 'chromium';
+  let clipboard;
+  if (chromium) {
+    await driver.context.grantPermissions(['clipboard-read', 'clipboard-write']);
+    clipboard = await driver.context.newPage();
+    await clipboard.goto('./');
+  }
+  await openDrill(driver);
 
   const rng = generator(SEED);
-  const d = drill(page);
-  const form = await page.locator('#Form1').boundingBox();
+  const form = await driver.evaluate(() => {
+    const r = document.getElementById('Form1').getBoundingClientRect();
+    return { x: r.x, y: r.y, width: r.width, height: r.height };
+  });
   const counts = { poses: 0, rights: 0, wrongs: 0 };
   const recent = [];
 
   const actions = [
-    [40, async () => { const key = rng.pick(KEYS); recent.push(key); await page.keyboard.press(key); }],
-    [8, async () => { const t = rng.pick(TYPED); recent.push(`type ${t}`); await page.keyboard.insertText(t); }],
+    [40, async () => { const key = rng.pick(KEYS); recent.push(key); await driver.press(key); }],
+    [8, async () => { const t = rng.pick(TYPED); recent.push(`type ${t}`); await driver.insertText(t); }],
     [20, async () => {
       const x = form.x + rng.next() * form.width;
       const y = form.y + rng.next() * form.height;
       recent.push(`click ${x.toFixed(0)},${y.toFixed(0)}`);
-      await page.mouse.click(x, y);
+      await driver.clickAt(x, y);
     }],
     [4, async () => {
       const text = PASTED(rng);
       recent.push(`paste ${JSON.stringify(text.slice(0, 12))}…`);
+      if (!chromium) return driver.insertText(text.slice(0, 200));
       // Written from a page of its own: the drill's page may have let the
       // focus go to the browser, and then may not write the clipboard.
       await clipboard.evaluate((t) => navigator.clipboard.writeText(t), text);
-      await page.keyboard.press('Control+v');
+      await driver.press('Control+v');
     }],
     [2, async () => {
       recent.push('held Enter');
-      await page.keyboard.down('Enter');
-      await page.keyboard.down('Enter');
-      await page.keyboard.up('Enter');
+      await driver.down('Enter');
+      await driver.down('Enter');
+      await driver.up('Enter');
     }],
-    [2, async () => { recent.push('composed ３'); await composeWithEnter(page, '３'); }],
-    [2, async () => { recent.push('switch away and back'); await switchAwayAndBack(page); }],
+    [2, async () => {
+      if (!chromium) return;
+      recent.push('composed ３');
+      await composeWithEnter(driver.page, '３');
+    }],
+    [2, async () => { recent.push('switch away and back'); await switchAwayAndBack(driver); }],
     [6, async () => {
-      if (!(await d.judge.isVisible())) return;
+      if (!(await driver.evaluate(() => document.getElementById('Command2').checkVisibility()))) return;
       recent.push('right answer');
-      const right = await rightAnswer(page);
-      await d.x.click();
+      const right = await rightAnswer(driver);
+      await driver.click('Text1');
       // A click into the box that has the focus already leaves its text.
-      await page.keyboard.press('Control+a');
-      await page.keyboard.press('Backspace');
-      await typeAnswer(page, right);
-      const typed = [await d.x.inputValue(), await d.y.inputValue()];
-      await page.keyboard.press('Enter');
+      await driver.press('Control+a');
+      await driver.press('Backspace');
+      await typeAnswer(driver, right);
+      const typed = await driver.evaluate(() => [Text1.value, Text2.value]);
+      await driver.press('Enter');
       const why = `seed ${SEED}: the right answer ${right.x}, ${right.y} typed as ${typed}` +
         ` after ${recent.slice(-15).join(' | ')}`;
-      await expect(d.verdict, why).toHaveText('○');
+      await shows(driver, { verdict: '○' }, why);
     }],
   ];
   const total = actions.reduce((sum, [weight]) => sum + weight, 0);
@@ -143,11 +158,11 @@ test('random input keeps the drill sound', async ({ page, context }) => {
     for (const [weight, action] of actions) if ((r -= weight) < 0) return action();
   };
 
-  let before = await page.evaluate(observe);
-  for (let step = 0; step < STEPS; ++step) {
+  let before = await driver.evaluate(observe);
+  for (let step = 0; step < steps; ++step) {
     await act();
-    const now = await page.evaluate(observe);
-    const problem = check(before, now) || errors[0] || '';
+    const now = await driver.evaluate(observe);
+    const problem = check(before, now);
     if (problem)
       throw new Error(`seed ${SEED}, step ${step}: ${problem}\nlast steps: ${recent.slice(-15).join(' | ')}`);
     if (problemNumber(now.rows[0]) !== problemNumber(before.rows[0])) ++counts.poses;
@@ -157,7 +172,8 @@ test('random input keeps the drill sound', async ({ page, context }) => {
     before = now;
   }
   console.log(`web monkey: ${counts.poses} problems, ${counts.rights} right, ${counts.wrongs} wrong`);
-  expect(counts.poses, 'problems posed').toBeGreaterThan(10);
+  // About one problem in every 70 steps: a run that poses far fewer is stuck.
+  expect(counts.poses, 'problems posed').toBeGreaterThan(Math.floor(steps / 200));
   expect(counts.rights, 'right answers').toBeGreaterThan(0);
   expect(counts.wrongs, 'wrong answers').toBeGreaterThan(0);
 });

@@ -1,100 +1,81 @@
-// Whole rounds of the drill, played as a learner plays them.
+// Whole rounds of the drill, played as a learner plays them, in every engine.
 import { test, expect } from './fixtures.mjs';
 import {
   captions,
-  drill,
-  focusedId,
   fullWidth,
+  look,
   openDrill,
   rightAnswer,
+  shows,
   typeAnswer,
   wrongAnswerTo,
 } from './drill_page.mjs';
 
-test.beforeEach(async ({ page }) => {
-  await openDrill(page);
+test.beforeEach(async ({ driver }) => {
+  await openDrill(driver);
 });
 
-test('the page starts with only the banners and 出題, which has the focus', async ({ page }) => {
-  const d = drill(page);
-  await expect(d.pose).toBeVisible();
-  await expect(d.pose).toBeFocused();
-  await expect(d.judge).toBeHidden();
-  await expect(d.x).toBeHidden();
-  await expect(d.y).toBeHidden();
-  const shown = await page.$$eval('#Form1 > *', (all) =>
-    all.filter((e) => e.checkVisibility()).map((e) => e.id).sort());
+test('the page starts with only the banners and 出題, which has the focus', async ({ driver }) => {
+  await shows(driver, { pose: true, judge: false, boxes: false, focus: 'Command1' });
+  const shown = await driver.evaluate(() =>
+    [...document.querySelectorAll('#Form1 > *')]
+      .filter((e) => e.checkVisibility())
+      .map((e) => e.id)
+      .sort());
   expect(shown).toEqual(['Command1', 'Image1', 'Image2']);
 });
 
 for (const key of ['Enter', 'Space']) {
-  test(`a keyboard round, buttons pressed with ${key}`, async ({ page }) => {
-    const d = drill(page);
-    await page.keyboard.press(key);
-    await expect(d.heading).toHaveText('第1問');
-    await expect(d.x).toBeFocused();
-    await expect(d.judge).toBeVisible();
-    await expect(d.pose).toBeHidden();
-    const problem = await captions(page);
-    const right = await rightAnswer(page);
+  test(`a keyboard round, buttons pressed with ${key}`, async ({ driver }) => {
+    await driver.press(key);
+    await shows(driver, { heading: '第1問', focus: 'Text1', judge: true, pose: false });
+    const problem = await captions(driver);
+    const right = await rightAnswer(driver);
 
-    await typeAnswer(page, wrongAnswerTo(right));
-    await expect(d.judge).toBeFocused();
-    await page.keyboard.press(key);
-    await expect(d.verdict).toHaveText('×');
-    await expect(d.announcer).toContainText('不正解');
-    await expect(d.x).toBeFocused();
-    await expect(d.x).toHaveValue('');
-    await expect(d.y).toHaveValue('');
-    expect(await captions(page)).toEqual(problem);
+    await typeAnswer(driver, wrongAnswerTo(right));
+    await shows(driver, { focus: 'Command2' });
+    await driver.press(key);
+    await shows(driver, { verdict: '×', focus: 'Text1', x: '', y: '' });
+    expect((await look(driver)).news).toContain('不正解');
+    expect(await captions(driver)).toEqual(problem);
 
-    await typeAnswer(page, right);
-    await page.keyboard.press(key);
-    await expect(d.verdict).toHaveText('○');
-    await expect(d.announcer).toContainText('正解');
-    await expect(d.announcer).not.toContainText('不正解');
-    await expect(d.pose).toBeFocused();
-    await expect(d.judge).toBeHidden();
-    await expect(d.x).toHaveValue('');
-    await expect(d.y).toHaveValue('');
-    expect(await captions(page)).toEqual(problem);
+    await typeAnswer(driver, right);
+    await driver.press(key);
+    await shows(driver, { verdict: '○', focus: 'Command1', judge: false, x: '', y: '' });
+    expect((await look(driver)).news).toMatch(/^正解/);
+    expect(await captions(driver)).toEqual(problem);
 
-    await page.keyboard.press(key);
-    await expect(d.heading).toHaveText('第2問');
-    await expect(d.verdict).toHaveText('');
-    await expect(d.x).toBeFocused();
+    await driver.press(key);
+    await shows(driver, { heading: '第2問', verdict: '', focus: 'Text1' });
   });
 }
 
-test('a mouse round: clicking into a box, typing, clicking the buttons', async ({ page }) => {
-  const d = drill(page);
-  await d.pose.click();
-  await expect(d.heading).toHaveText('第1問');
-  const right = await rightAnswer(page);
-  await d.x.click();
-  await page.keyboard.type(right.x);
-  await d.y.click();
-  await page.keyboard.type(right.y);
-  await expect(d.x).toHaveValue(right.x);
-  await d.judge.click();
-  await expect(d.verdict).toHaveText('○');
-  await expect(d.pose).toBeFocused();
-  await d.pose.click();
-  await expect(d.heading).toHaveText('第2問');
+test('a mouse round: clicking into a box, typing, clicking the buttons', async ({ driver }) => {
+  await driver.click('Command1');
+  await shows(driver, { heading: '第1問' });
+  const right = await rightAnswer(driver);
+  await driver.click('Text1');
+  await driver.type(right.x);
+  await driver.click('Text2');
+  await driver.type(right.y);
+  await shows(driver, { x: right.x, y: right.y });
+  await driver.click('Command2');
+  await shows(driver, { verdict: '○', focus: 'Command1' });
+  await driver.click('Command1');
+  await shows(driver, { heading: '第2問' });
 });
 
-test('full-width answers are judged like ASCII ones', async ({ page }) => {
-  const d = drill(page);
-  await d.pose.click();
-  const right = await rightAnswer(page);
+test('full-width answers are judged like ASCII ones', async ({ driver }) => {
+  await driver.click('Command1');
+  const right = await rightAnswer(driver);
   const wide = { x: fullWidth(right.x), y: fullWidth(right.y) };
-  await d.x.fill(wide.x);
-  await d.x.press('Enter');
-  await d.y.fill(wide.y);
-  await d.y.press('Enter');
-  await expect(d.judge).toBeFocused();
-  await page.keyboard.press('Enter');
-  await expect(d.verdict).toHaveText('○');
+  await driver.insertText(wide.x);
+  await driver.press('Enter');
+  await driver.insertText(wide.y);
+  await driver.press('Enter');
+  await shows(driver, { focus: 'Command2', x: wide.x });
+  await driver.press('Enter');
+  await shows(driver, { verdict: '○' });
 });
 
 // What Enter in the ｙ box leaves there: a "+" before a positive answer that
@@ -107,88 +88,97 @@ const enterInY = [
   { typed: '', after: '' },
   { typed: '３', after: '+３' },
   { typed: '＋３', after: '＋３' },
+  { typed: 'ー３', after: 'ー３' },
 ];
-test('Enter in the ｙ box signs a positive answer once', async ({ page }) => {
-  const d = drill(page);
-  await page.keyboard.press('Enter');
+test('Enter in the ｙ box signs a positive answer once', async ({ driver }) => {
+  await driver.press('Enter');
   for (const { typed, after } of enterInY) {
     // Clicking into the box blanks it for the next case.
-    await d.y.click();
-    await expect(d.y).toHaveValue('');
-    await page.keyboard.type(typed);
-    await page.keyboard.press('Enter');
-    await expect.soft(d.y, `typed ${JSON.stringify(typed)}`).toHaveValue(after);
-    await expect.soft(d.judge, `typed ${JSON.stringify(typed)}`).toBeFocused();
+    await driver.click('Text2');
+    await shows(driver, { y: '', focus: 'Text2' });
+    await driver.insertText(typed);
+    await driver.press('Enter');
+    await expect
+      .soft.poll(() => look(driver), `typed ${JSON.stringify(typed)}`)
+      .toMatchObject({ y: after, focus: 'Command2' });
   }
 });
 
 // Plays right answers until a problem fits, so that the case under test is
 // met on a real problem rather than a made-up one.
-async function poseUntil(page, wanted) {
-  const d = drill(page);
+async function poseUntil(driver, wanted) {
   for (let round = 0; round < 400; ++round) {
-    await d.pose.click();
-    const right = await rightAnswer(page);
+    await driver.click('Command1');
+    await shows(driver, { focus: 'Text1' });
+    const right = await rightAnswer(driver);
     if (wanted(right)) return right;
-    await typeAnswer(page, right);
-    await page.keyboard.press('Enter');
-    await expect(d.verdict).toHaveText('○');
+    await typeAnswer(driver, right);
+    await driver.press('Enter');
+    await shows(driver, { verdict: '○' });
   }
   throw new Error('no such problem came up');
 }
 
-test('a signed positive ｙ answer is not doubled by Enter and is right', async ({ page }) => {
-  const d = drill(page);
-  const right = await poseUntil(page, (a) => Number(a.y) > 1);
-  await typeAnswer(page, { x: right.x, y: `+${right.y}` });
-  await expect(d.y).toHaveValue(`+${right.y}`);
-  await page.keyboard.press('Enter');
-  await expect(d.verdict).toHaveText('○');
+test('a signed positive ｙ answer is not doubled by Enter and is right', async ({ driver }) => {
+  const right = await poseUntil(driver, (a) => Number(a.y) > 1);
+  await typeAnswer(driver, { x: right.x, y: `+${right.y}` });
+  await shows(driver, { y: `+${right.y}` });
+  await driver.press('Enter');
+  await shows(driver, { verdict: '○' });
 });
 
-test('a lone "+" stands for 1 and a lone "-" for -1', async ({ page }) => {
-  const d = drill(page);
-  const right = await poseUntil(page, (a) => a.y === '1' || a.x === '-1');
+// A Japanese input method types the minus key as the long-vowel mark ー in
+// hiragana mode: "ー５" reads as -5.
+test('ー and the minus signs all read as a minus', async ({ driver }) => {
+  for (const minus of ['ー', '－', '\u2212']) {
+    const right = await poseUntil(driver, (a) => Number(a.y) < 0);
+    const y = minus + fullWidth(String(-Number(right.y)));
+    await driver.insertText(fullWidth(right.x));
+    await driver.press('Enter');
+    await driver.insertText(y);
+    await driver.press('Enter');
+    await shows(driver, { focus: 'Command2', y });
+    await driver.press('Enter');
+    await shows(driver, { verdict: '○' }, `answered ${right.x} and ${y}`);
+  }
+});
+
+test('a lone "+" stands for 1 and a lone "-" for -1', async ({ driver }) => {
+  const right = await poseUntil(driver, (a) => a.y === '1' || a.x === '-1');
   const answer = {
     x: right.x === '-1' ? '-' : right.x,
     y: right.y === '1' ? '+' : right.y,
   };
-  await typeAnswer(page, answer);
-  if (answer.y === '+') await expect(d.y).toHaveValue('+');
-  await page.keyboard.press('Enter');
-  await expect(d.verdict).toHaveText('○');
+  await typeAnswer(driver, answer);
+  if (answer.y === '+') await shows(driver, { y: '+' });
+  await driver.press('Enter');
+  await shows(driver, { verdict: '○' });
 
   // The same lone sign where the answer is not 1 is wrong.
-  const other = await poseUntil(page, (a) => a.y !== '1' && a.y !== '0');
-  await typeAnswer(page, { x: other.x, y: '+' });
-  await page.keyboard.press('Enter');
-  await expect(d.verdict).toHaveText('×');
+  const other = await poseUntil(driver, (a) => a.y !== '1' && a.y !== '0');
+  await typeAnswer(driver, { x: other.x, y: '+' });
+  await driver.press('Enter');
+  await shows(driver, { verdict: '×' });
 });
 
-test('a held Enter poses once and judges once', async ({ page }) => {
-  const d = drill(page);
+test('a held Enter poses once and judges once', async ({ driver }) => {
   // The first press poses; the repeats land in the χ box and must not move on.
-  for (let i = 0; i < 6; ++i) await page.keyboard.down('Enter');
-  await page.keyboard.up('Enter');
-  await expect(d.heading).toHaveText('第1問');
-  await expect(d.x).toBeFocused();
-  await expect(d.verdict).toHaveText('');
+  for (let i = 0; i < 6; ++i) await driver.down('Enter');
+  await driver.up('Enter');
+  await shows(driver, { heading: '第1問', focus: 'Text1', verdict: '' });
 
-  const wrong = wrongAnswerTo(await rightAnswer(page));
-  await page.keyboard.type(wrong.x);
-  await page.keyboard.press('Enter');
-  await page.keyboard.type(wrong.y);
+  const wrong = wrongAnswerTo(await rightAnswer(driver));
+  await driver.type(wrong.x);
+  await driver.press('Enter');
+  await driver.type(wrong.y);
   // Held in the ｙ box: the first press moves to 判定, the repeats must not
   // judge.
-  for (let i = 0; i < 6; ++i) await page.keyboard.down('Enter');
-  await page.keyboard.up('Enter');
-  await expect(d.judge).toBeFocused();
-  await expect(d.verdict).toHaveText('');
+  for (let i = 0; i < 6; ++i) await driver.down('Enter');
+  await driver.up('Enter');
+  await shows(driver, { focus: 'Command2', verdict: '' });
 
   // Held on 判定: one verdict, the focus back in the χ box and left there.
-  for (let i = 0; i < 6; ++i) await page.keyboard.down('Enter');
-  await page.keyboard.up('Enter');
-  await expect(d.verdict).toHaveText('×');
-  await expect(d.x).toBeFocused();
-  expect(await focusedId(page)).toBe('Text1');
+  for (let i = 0; i < 6; ++i) await driver.down('Enter');
+  await driver.up('Enter');
+  await shows(driver, { verdict: '×', focus: 'Text1' });
 });

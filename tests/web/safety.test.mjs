@@ -1,13 +1,22 @@
 // The page runs under a strict Content-Security-Policy and keeps nothing of
 // the learner's: no cookie, no storage; only the service worker's cache.
 import { test, expect } from './fixtures.mjs';
-import { drill, openDrill, rightAnswer, typeAnswer } from './drill_page.mjs';
+import { openDrill, rightAnswer, shows, typeAnswer } from './drill_page.mjs';
 
-test('no inline script or eval is allowed, and the drill plays under that', async ({ page }) => {
-  await openDrill(page);
-  const policy = await page
-    .locator('meta[http-equiv="Content-Security-Policy"]')
-    .getAttribute('content');
+async function playRight(driver) {
+  await driver.press('Enter');
+  await shows(driver, { focus: 'Text1' });
+  await typeAnswer(driver, await rightAnswer(driver));
+  await driver.press('Enter');
+  await shows(driver, { verdict: '○' });
+}
+
+test('no inline script or eval is allowed, and the drill plays under that', async ({ driver }) => {
+  await openDrill(driver);
+  const { policy, inlineScripts } = await driver.evaluate(() => ({
+    policy: document.querySelector('meta[http-equiv="Content-Security-Policy"]').content,
+    inlineScripts: document.querySelectorAll('script:not([src])').length,
+  }));
   const directives = Object.fromEntries(
     policy.split(';').map((d) => d.trim().split(/\s+/)).filter((d) => d[0]).map(([name, ...values]) => [name, values]),
   );
@@ -16,7 +25,7 @@ test('no inline script or eval is allowed, and the drill plays under that', asyn
   expect(scripts).not.toContain("'unsafe-inline'");
   expect(scripts).not.toContain("'unsafe-eval'");
   expect(scripts.every((s) => ["'self'", "'wasm-unsafe-eval'"].includes(s))).toBe(true);
-  expect(await page.locator('script:not([src])').count()).toBe(0);
+  expect(inlineScripts).toBe(0);
   // Only directives every engine knows (WebKit reports any other as an
   // error on every load), with nothing left to the default but the manifest.
   expect(Object.keys(directives).sort()).toEqual([
@@ -29,25 +38,17 @@ test('no inline script or eval is allowed, and the drill plays under that', asyn
   // attribute from anywhere else.
   expect(directives['style-src']).toEqual([expect.stringMatching(/^'sha256-[A-Za-z0-9+/]+=*'$/)]);
 
-  const d = drill(page);
-  await page.keyboard.press('Enter');
-  await typeAnswer(page, await rightAnswer(page));
-  await page.keyboard.press('Enter');
-  await expect(d.verdict).toHaveText('○');
+  await playRight(driver);
 });
 
-test('a round leaves nothing stored but the cached site', async ({ page, context }) => {
-  await openDrill(page);
-  await page.keyboard.press('Enter');
-  await typeAnswer(page, await rightAnswer(page));
-  await page.keyboard.press('Enter');
-  await expect(drill(page).verdict).toHaveText('○');
-
-  expect(await context.cookies()).toEqual([]);
-  const stored = await page.evaluate(async () => ({
+test('a round leaves nothing stored but the cached site', async ({ driver }) => {
+  await openDrill(driver);
+  await playRight(driver);
+  const stored = await driver.evaluate(async () => ({
+    cookies: document.cookie,
     local: localStorage.length,
     session: sessionStorage.length,
     databases: (await indexedDB.databases()).length,
   }));
-  expect(stored).toEqual({ local: 0, session: 0, databases: 0 });
+  expect(stored).toEqual({ cookies: '', local: 0, session: 0, databases: 0 });
 });

@@ -1,15 +1,18 @@
 // A tablet: taps on the buttons and boxes play the whole drill.
 import { test, expect } from './fixtures.mjs';
-import { drill, openDrill, rightAnswer, wrongAnswerTo } from './drill_page.mjs';
+import { drill, openDrill, rightAnswer, shows, wrongAnswerTo } from './drill_page.mjs';
 
 test.use({ hasTouch: true, isMobile: true, viewport: { width: 820, height: 1180 } });
 
-test('tapping plays the whole drill', async ({ page }) => {
-  await openDrill(page);
+test('tapping plays the whole drill', async ({ driver }) => {
+  test.skip(driver.engine === 'webkitgtk', 'WebKitWebDriver has no touch input');
+  test.skip(driver.engine === 'firefox', "Playwright's tap() in Firefox ESR presses no button");
+  const { page } = driver;
+  await openDrill(driver);
   const d = drill(page);
   await d.pose.tap();
-  await expect(d.heading).toHaveText('第1問');
-  const right = await rightAnswer(page);
+  await shows(driver, { heading: '第1問' });
+  const right = await rightAnswer(driver);
 
   const answer = async ({ x, y }) => {
     await d.x.tap();
@@ -20,21 +23,20 @@ test('tapping plays the whole drill', async ({ page }) => {
     await d.judge.tap();
   };
   await answer(wrongAnswerTo(right));
-  await expect(d.verdict).toHaveText('×');
+  await shows(driver, { verdict: '×' });
   await answer(right);
-  await expect(d.verdict).toHaveText('○');
+  await shows(driver, { verdict: '○' });
   await d.pose.tap();
-  await expect(d.heading).toHaveText('第2問');
+  await shows(driver, { heading: '第2問' });
 });
 
 // A tablet's keyboard for "numeric" or "decimal" has no minus sign on
 // some systems, and "none" shows no keyboard at all.
-test('the boxes ask for a keyboard that has digits and signs', async ({ page }) => {
-  await openDrill(page);
-  const d = drill(page);
-  await d.pose.tap();
-  for (const box of [d.x, d.y]) {
-    const mode = await box.getAttribute('inputmode');
-    expect(['numeric', 'decimal', 'none']).not.toContain(mode);
-  }
+test('the boxes ask for a keyboard that has digits and signs', async ({ driver }) => {
+  await openDrill(driver);
+  await driver.click('Command1');
+  await shows(driver, { heading: '第1問' });
+  const modes = await driver.evaluate(() =>
+    ['Text1', 'Text2'].map((id) => document.getElementById(id).inputMode));
+  for (const mode of modes) expect(['numeric', 'decimal', 'none']).not.toContain(mode);
 });

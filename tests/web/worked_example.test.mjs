@@ -24,19 +24,26 @@ test('the captions of the worked example read back as the problem it is', () => 
 const TIME_OF_DAY_MS = 1767225637491;
 const STEADY_MS = 1000;
 
-async function openOnTheWorkedExample(page) {
-  await page.addInitScript(
+async function openOnTheWorkedExample(driver) {
+  await driver.page.addInitScript(
     ([wall, steady]) => {
       Date.now = () => wall;
       performance.now = () => steady;
     },
     [TIME_OF_DAY_MS, STEADY_MS],
   );
-  await openDrill(page);
+  await openDrill(driver);
 }
 
+// Stopping the clocks needs a script run before the page's own.
+const noInitScript = [
+  ({ engine }) => engine === 'webkitgtk',
+  'WebDriver runs no script before the page\'s own, which would stop its clocks',
+];
+
 test.describe('with the clocks stopped where the first problem is the worked example', () => {
-  test.beforeEach(async ({ page }) => openOnTheWorkedExample(page));
+  test.skip(...noInitScript);
+  test.beforeEach(async ({ driver }) => openOnTheWorkedExample(driver));
 
   const answers = [
     { x: '4', y: '-5', verdict: '○' },
@@ -47,12 +54,12 @@ test.describe('with the clocks stopped where the first problem is the worked exa
     { x: '4', y: '5', verdict: '×' },
   ];
   for (const { x, y, verdict } of answers) {
-    test(`answered ${x} and ${y}: ${verdict}`, async ({ page }) => {
+    test(`answered ${x} and ${y}: ${verdict}`, async ({ driver, page }) => {
       const d = drill(page);
       await page.keyboard.press('Enter');
-      expect(await captions(page)).toEqual(WORKED_EXAMPLE);
-      expect(await rightAnswer(page)).toEqual({ x: '4', y: '-5' });
-      await typeAnswer(page, { x, y });
+      expect(await captions(driver)).toEqual(WORKED_EXAMPLE);
+      expect(await rightAnswer(driver)).toEqual({ x: '4', y: '-5' });
+      await typeAnswer(driver, { x, y });
       await page.keyboard.press('Enter');
       await expect(d.verdict).toHaveText(verdict);
     });
@@ -63,9 +70,10 @@ test.describe('with the clocks stopped where the first problem is the worked exa
 // window gives its controls, the rows read whole, and the news of each event
 // in the live region.
 test.describe('a screen reader on the worked example', () => {
-  test.beforeEach(async ({ page }) => openOnTheWorkedExample(page));
+  test.skip(...noInitScript);
+  test.beforeEach(async ({ driver }) => openOnTheWorkedExample(driver));
 
-  test('reads the same names and readings as the desktop window', async ({ page }) => {
+  test('reads the same names and readings as the desktop window', async ({ driver, page }) => {
     const d = drill(page);
     await expect(page.getByRole('img', { name: 'Temarik 文字式のたし算・ひき算ドリル' })).toBeVisible();
     await expect(page.getByRole('img', { name: '筆算で練習しよう' })).toBeVisible();
@@ -85,13 +93,13 @@ test.describe('a screen reader on the worked example', () => {
     await expect(page.locator('#Label1')).toHaveAccessibleDescription('問題の番号');
     await expect(d.judge).toHaveAccessibleDescription('答えを判定します');
 
-    await typeAnswer(page, { x: '4', y: '5' });
+    await typeAnswer(driver, { x: '4', y: '5' });
     await page.keyboard.press('Enter');
     await expect(page.locator('#Reading14')).toHaveText('不正解');
     await expect(page.locator('#Reading14')).toHaveAccessibleDescription('判定の結果');
     await expect(d.announcer).toHaveText(/^\s*不正解。同じ問題をもう一度\s*$/);
 
-    await typeAnswer(page, { x: '4', y: '-5' });
+    await typeAnswer(driver, { x: '4', y: '-5' });
     await page.keyboard.press('Enter');
     await expect(page.locator('#Reading14')).toHaveText('正解');
     await expect(d.announcer).toHaveText(/^\s*正解。出題で次の問題へ\s*$/);

@@ -1,26 +1,31 @@
 #!/usr/bin/python3
-"""Plays the web page in a headed Chromium through IBus with Debian's two
-Japanese engines, Mozc and Anthy, switched to hiragana mode, with real key
-presses and clicks, and reads the page through Chromium's DevTools protocol:
-what the boxes hold, where the focus is, the verdict.
+"""Plays the web page in a browser's normal window (Chromium, Firefox ESR or
+WebKitGTK's MiniBrowser) through IBus with Debian's two Japanese engines,
+Mozc and Anthy, switched to hiragana mode, with real key presses and clicks,
+and reads the page through the browser's own automation: what the boxes
+hold, where the focus is, the verdict. Each browser is a small adapter that
+starts it on the page and runs a script in it; the rounds are the same.
 
-Run by chromium_run.sh, inside an X server with a Japanese keyboard and a
-D-Bus session, as a user other than root. Usage: chromium_e2e.py SITE OUT
+Run by page_run.sh, inside an X server with a Japanese keyboard and a D-Bus
+session, as a user other than root. Usage: page_e2e.py BROWSER SITE OUT
 """
 import fcntl
 import json
 import os
+import socket
 import subprocess
 import sys
 import time
 import unicodedata
+import urllib.request
 
 from ibus_typing import (DASHES, Face, Failure, commit_stays, fail, log, reads, run, start_ibus,
                          switch_to_hiragana, type_answer_by_enter, typed, use_engine, wait_for)
 from row_reading import right_answer
 
-SITE = sys.argv[1]
-OUT = sys.argv[2]
+BROWSER = sys.argv[1]
+SITE = sys.argv[2]
+OUT = sys.argv[3]
 ENGINES = ("anthy", "mozc-jp")
 MOST_PLAIN_ROUNDS = 8
 # A key or click the input method may still be answering: how long a box must
@@ -125,9 +130,17 @@ def serve():
     return server, f"http://127.0.0.1:{port}/"
 
 
-class Page(Face):
-    """The drill's page in a headed Chromium whose GTK front end types
-    through IBus, as a learner and a screen reader meet it."""
+def log_file(name):
+    return open(os.path.join(OUT, name), "w", encoding="utf-8")
+
+
+# Every browser types through IBus by GTK's input module.
+BROWSER_ENV = dict(os.environ, GTK_IM_MODULE="ibus")
+
+
+class Chromium:
+    """Debian's Chromium, read through its DevTools pipe."""
+    window_class = "chromium"
 
     def __init__(self, url, engine):
         # Pipe ends above 4, so that placing them at 3 and 4 overwrites none.
@@ -141,33 +154,179 @@ class Page(Face):
         command = ["chromium", "--remote-debugging-pipe", f"--user-data-dir={profile}",
                    "--no-first-run", "--no-default-browser-check", "--password-store=basic",
                    "--ozone-platform=x11", "--disable-gpu", "--window-position=0,0",
-                   "--window-size=800,600", f"--app={url}"]
+                   "--window-size=800,600", url]
         if run("unshare", "--user", "true").returncode != 0:
             # Chromium's sandbox is built on user namespaces; where the
             # machine allows none, the browser runs without it, on the
             # drill's own page served on loopback alone.
             command.append("--no-sandbox")
-        env = dict(os.environ, GTK_IM_MODULE="ibus")
-        with open(os.path.join(OUT, f"chromium-{engine}.log"), "w", encoding="utf-8") as f:
-            self.process = subprocess.Popen(command, env=env, stdout=f, stderr=subprocess.STDOUT,
-                                            preexec_fn=plumb, close_fds=False)
+        with log_file(f"chromium-{engine}.log") as f:
+            self.process = subprocess.Popen(command, env=BROWSER_ENV, stdout=f,
+                                            stderr=subprocess.STDOUT, preexec_fn=plumb,
+                                            close_fds=False)
         for fd in (to_read, from_write):
             os.close(fd)
         self.tools = DevTools(to_write, from_read)
         self.tools.attach_page()
-        wait_for("the page to be ready", lambda: self.read().get("ready"), 30)
-        self.tools.evaluate(RECORD_COMPOSITIONS)
-        self.window = wait_for("Chromium's window", lambda: xdotool(
-            "search", "--onlyvisible", "--class", "chromium") or None).split()[-1]
-        xdotool("windowfocus", "--sync", self.window)
-        log("page up")
+
+    def evaluate(self, expression):
+        return self.tools.evaluate(expression)
 
     def close(self):
         self.process.terminate()
         self.process.wait(timeout=10)
 
+
+class Firefox:
+    """Debian's Firefox ESR in a fresh profile, read through Marionette, its
+    own automation protocol: JSON messages, each after its length, on a
+    loopback port."""
+    window_class = "firefox"
+    PREFS = {
+        "browser.aboutwelcome.enabled": False,
+        "browser.shell.checkDefaultBrowser": False,
+        "browser.startup.homepage_override.mstone": "ignore",
+        "datareporting.policy.dataSubmissionEnabled": False,
+        "toolkit.telemetry.enabled": False,
+        "browser.translations.enable": False,
+        "network.captive-portal-service.enabled": False,
+        "network.connectivity-service.enabled": False,
+        # Anything that would leave the machine goes to a dead proxy.
+        "network.proxy.type": 1,
+        "network.proxy.http": "127.0.0.1",
+        "network.proxy.http_port": 9,
+        "network.proxy.ssl": "127.0.0.1",
+        "network.proxy.ssl_port": 9,
+        "network.proxy.no_proxies_on": "127.0.0.1",
+        "marionette.port": 0,
+        # Marionette's own choice of preferences fakes the window's focus,
+        # and then GTK's input method never gets it.
+        "remote.prefs.recommended": False,
+    }
+
+    def __init__(self, url, engine):
+        profile = os.path.join(os.environ["HOME"], f"firefox-{engine}")
+        os.makedirs(profile, exist_ok=True)
+        with open(os.path.join(profile, "user.js"), "w", encoding="utf-8") as f:
+            for name, value in self.PREFS.items():
+                f.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
+        with log_file(f"firefox-{engine}.log") as f:
+            self.process = subprocess.Popen(
+                ["firefox-esr", "--marionette", "--no-remote", "--profile", profile,
+                 "--width", "800", "--height", "600", url],
+                env=BROWSER_ENV, stdout=f, stderr=subprocess.STDOUT)
+        port_file = os.path.join(profile, "MarionetteActivePort")
+        port = int(wait_for("Firefox's Marionette port", lambda: os.path.exists(port_file) and
+                            open(port_file, encoding="utf-8").read().strip(), 60))
+        # A new session waits for the browser to finish starting, which can
+        # take tens of seconds on a busy machine.
+        self.socket = socket.create_connection(("127.0.0.1", port), timeout=120)
+        self.buffer = b""
+        self.last_id = 0
+        self.receive()
+        self.call("WebDriver:NewSession", {"strictFileInteractability": True})
+
+    def receive(self):
+        while b":" not in self.buffer:
+            self.buffer += self.socket.recv(65536)
+        length, rest = self.buffer.split(b":", 1)
+        while len(rest) < int(length):
+            rest += self.socket.recv(65536)
+        self.buffer = rest[int(length):]
+        return json.loads(rest[:int(length)])
+
+    def call(self, command, params):
+        self.last_id += 1
+        message = json.dumps([0, self.last_id, command, params]).encode()
+        self.socket.sendall(str(len(message)).encode() + b":" + message)
+        while True:
+            reply = self.receive()
+            if reply[0] == 1 and reply[1] == self.last_id:
+                if reply[2]:
+                    fail(f"Marionette {command}: {reply[2]}")
+                return reply[3]
+
+    def evaluate(self, expression):
+        return self.call("WebDriver:ExecuteScript",
+                         {"script": f"return {expression};", "args": []})["value"]
+
+    def close(self):
+        self.socket.close()
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+
+class WebKitGTK:
+    """WebKitGTK's MiniBrowser, read through WebKitWebDriver."""
+    window_class = "MiniBrowser"
+    MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+
+    def __init__(self, url, engine):
+        with socket.socket() as s:
+            s.bind(("127.0.0.1", 0))
+            port = s.getsockname()[1]
+        with log_file(f"webkitgtk-{engine}.log") as f:
+            self.process = subprocess.Popen(["WebKitWebDriver", f"--port={port}"],
+                                            env=BROWSER_ENV, stdout=f, stderr=subprocess.STDOUT)
+        self.base = f"http://127.0.0.1:{port}"
+        wait_for("WebKitWebDriver", lambda: self.ready(), 30)
+        session = self.call("POST", "/session", {"capabilities": {"alwaysMatch": {
+            "webkitgtk:browserOptions": {"binary": self.MINIBROWSER, "args": ["--automation"]}}}})
+        self.base += f"/session/{session['sessionId']}"
+        # MiniBrowser opens wider than the screen, which would cut 判定 off.
+        self.call("POST", "/window/rect", {"x": 0, "y": 0, "width": 800, "height": 600})
+        self.call("POST", "/url", {"url": url})
+
+    def ready(self):
+        try:
+            return self.call("GET", "/status")
+        except OSError:
+            return None
+
+    def call(self, method, path, body=None):
+        request = urllib.request.Request(
+            self.base + path, method=method,
+            data=None if body is None else json.dumps(body).encode(),
+            headers={"content-type": "application/json"})
+        try:
+            # A new session starts MiniBrowser, slow on a busy machine.
+            with urllib.request.urlopen(request, timeout=120) as reply:
+                return json.loads(reply.read())["value"]
+        except urllib.error.HTTPError as error:
+            fail(f"WebDriver {method} {path}: {error.read().decode()}")
+
+    def evaluate(self, expression):
+        return self.call("POST", "/execute/sync", {"script": f"return {expression};", "args": []})
+
+    def close(self):
+        try:
+            self.call("DELETE", "")
+        finally:
+            self.process.terminate()
+            self.process.wait(timeout=10)
+
+
+BROWSERS = {"chromium": Chromium, "firefox": Firefox, "webkitgtk": WebKitGTK}
+
+
+class Page(Face):
+    """The drill's page in a browser's normal window, typing through IBus, as
+    a learner and a screen reader meet it."""
+
+    def __init__(self, url, engine):
+        self.browser = BROWSERS[BROWSER](url, engine)
+        wait_for("the page to be ready", lambda: self.read().get("ready"), 30)
+        self.browser.evaluate(RECORD_COMPOSITIONS)
+        self.window = wait_for(f"{BROWSER}'s window", lambda: xdotool(
+            "search", "--onlyvisible", "--class", self.browser.window_class) or None).split()[-1]
+        xdotool("windowfocus", "--sync", self.window)
+        log("page up in", BROWSER)
+
+    def close(self):
+        self.browser.close()
+
     def read(self):
-        return json.loads(self.tools.evaluate(READ_PAGE))
+        return json.loads(self.browser.evaluate(READ_PAGE))
 
     def text(self, box):
         return self.read()[box.replace("Text", "text")]
@@ -185,7 +344,7 @@ class Page(Face):
         xdotool("key", "--delay", "100", *keys)
 
     def click(self, element):
-        x, y = json.loads(self.tools.evaluate(MIDDLE_OF % json.dumps(element)))
+        x, y = json.loads(self.browser.evaluate(MIDDLE_OF % json.dumps(element)))
         log("click", element)
         xdotool("mousemove", "--window", self.window, str(x), str(y), "click", "1")
 
@@ -207,7 +366,7 @@ class Page(Face):
             time.sleep(0.1)
 
     def take_compositions(self):
-        return json.loads(self.tools.evaluate(TAKE_COMPOSITIONS))
+        return json.loads(self.browser.evaluate(TAKE_COMPOSITIONS))
 
     def expect_composed_and_deleted(self, box, digit, what):
         """The digit was shown composed in the box and the composition was
@@ -290,6 +449,22 @@ def plain_round(page, engine):
     return texts
 
 
+def tab_leaves_page(page):
+    """Tab past the ｙ box is the browser's, as on any web page: the page
+    keeps no hold on the keyboard. A window with a toolbar takes the focus
+    there; MiniBrowser under automation shows none, and brings it round to
+    the page's first control, 判定."""
+    page.pose()
+    page.keys("Tab")
+    page.wait_focus("Text2", "Tab in the χ box")
+    page.keys("Tab")
+    went = page.wait("the focus to leave the ｙ box for the toolbar or come round to 判定",
+                     lambda: {None: "the browser", "Command2": "判定"}.get(page.read()["focus"]))
+    log("Tab past the ｙ box went to", went)
+    page.click("Text1")
+    page.wait_focus("Text1", "clicked back into the page")
+
+
 def minus_marks(texts):
     return {c for text in texts for c in text if c in DASHES}
 
@@ -308,10 +483,11 @@ def play(url, engine):
                 break
         else:
             fail(f"{MOST_PLAIN_ROUNDS} rounds and no answer with both signs")
+        tab_leaves_page(page)
     finally:
-        run("import", "-window", "root", os.path.join(OUT, f"page-{engine}.png"))
+        run("import", "-window", "root", os.path.join(OUT, f"{BROWSER}-{engine}.png"))
         page.close()
-    log(engine, f"passed in {time.monotonic() - started:.1f}s; the minus typed as",
+    log(BROWSER, engine, f"passed in {time.monotonic() - started:.1f}s; the minus typed as",
         " ".join(f"U+{ord(c):04X}" for c in sorted(minus_marks(texts))))
     return minus_marks(texts)
 

@@ -1,0 +1,198 @@
+// WebKitGTK, the engine of every iPad browser, driven through Debian's
+// WebKitWebDriver: classic W3C WebDriver, plain HTTP with Node's fetch.
+// Playwright cannot drive this engine (it needs a WebKit build of its own).
+import { spawn } from 'node:child_process';
+import net from 'node:net';
+
+const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
+
+// The WebDriver code points of the keys the tests press.
+const KEYS = {
+  Enter: '\uE007',
+  NumpadEnter: '\uE007',
+  Tab: '\uE004',
+  Shift: '\uE008',
+  Control: '\uE009',
+  Backspace: '\uE003',
+  Delete: '\uE017',
+  Escape: '\uE00C',
+  ArrowLeft: '\uE012',
+  Space: ' ',
+};
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+    server.on('error', reject);
+  });
+}
+
+// One WebKitWebDriver for a worker; each test opens a session of its own, a
+// fresh MiniBrowser.
+export async function startWebDriver() {
+  const port = await freePort();
+  const process = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: 'ignore' });
+  const url = `http://127.0.0.1:${port}`;
+  for (let i = 0; i < 100; ++i) {
+    try {
+      if ((await fetch(`${url}/status`)).ok) break;
+    } catch {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  }
+  return {
+    url,
+    stop: () => process.kill(),
+  };
+}
+
+async function call(base, method, path, body) {
+  const response = await fetch(`${base}${path}`, {
+    method,
+    headers: { 'content-type': 'application/json' },
+    body: body === undefined ? undefined : JSON.stringify(body),
+  });
+  const reply = await response.json();
+  if (!response.ok) {
+    const { error, message } = reply.value ?? {};
+    throw new Error(`WebDriver ${method} ${path}: ${error}: ${message}`);
+  }
+  return reply.value;
+}
+
+// The key sequence of one press such as "Shift+Tab" or "Control+a".
+function keyActions(combination, { down = true, up = true } = {}) {
+  const parts = combination.length > 1 ? combination.split('+') : [combination];
+  const codes = parts.map((k) => KEYS[k] ?? k);
+  const actions = [];
+  if (down) for (const c of codes) actions.push({ type: 'keyDown', value: c });
+  if (up) for (const c of [...codes].reverse()) actions.push({ type: 'keyUp', value: c });
+  return actions;
+}
+
+export async function openSession(server, { width, height }) {
+  const session = await call(server.url, 'POST', '/session', {
+    capabilities: {
+      alwaysMatch: {
+        'webkitgtk:browserOptions': {
+          binary: MINIBROWSER,
+          args: ['--automation'],
+        },
+      },
+    },
+  });
+  const base = `${server.url}/session/${session.sessionId}`;
+  const send = (method, path, body) => call(base, method, path, body);
+  const keys = (actions) =>
+    send('POST', '/actions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
+  // An element reference, whatever key this driver files it under.
+  const element = async (id) =>
+    Object.values(await send('POST', '/element', { using: 'css selector', value: `#${id}` }))[0];
+
+  const driver = {
+    engine: 'webkitgtk',
+    // Every file the page asked for, from its resource timing list: this
+    // driver has no request events. Under automation MiniBrowser keeps the
+    // console to itself (see consoleAtLoad for that).
+    async troubles() {
+      const asked = await driver.evaluate(() =>
+        performance.getEntriesByType('resource').map((e) => e.name));
+      return asked.map((url) => ({ request: url }));
+    },
+    async goto(url) {
+      await send('POST', '/url', { url });
+    },
+    async evaluate(fn, arg) {
+      return send('POST', '/execute/sync', {
+        script: `return (${fn})(arguments[0]);`,
+        args: [arg ?? null],
+      });
+    },
+    // A script of the test's own, run as the driver runs its scripts: past
+    // the page's policy, which allows no eval.
+    async runScript(source) {
+      await send('POST', '/execute/sync', { script: `${source};\nreturn null;`, args: [] });
+    },
+    async press(combination) {
+      await keys(keyActions(combination));
+    },
+    async down(key) {
+      await keys(keyActions(key, { up: false }));
+    },
+    async up(key) {
+      await keys(keyActions(key, { down: false }));
+    },
+    async insertText(text) {
+      await driver.type(text);
+    },
+    async type(text) {
+      if (!text) return;
+      await keys([...text].flatMap((c) => keyActions(c)));
+    },
+    async click(id) {
+      await send('POST', `/element/${await element(id)}/click`, {});
+    },
+    async clickAt(x, y) {
+      await send('POST', '/actions', {
+        actions: [
+          {
+            type: 'pointer',
+            id: 'mouse',
+            parameters: { pointerType: 'mouse' },
+            actions: [
+              { type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport' },
+              { type: 'pointerDown', button: 0 },
+              { type: 'pointerUp', button: 0 },
+            ],
+          },
+        ],
+      });
+    },
+    async setViewport(size) {
+      await driver.resizeTo(size);
+    },
+    async resizeTo({ width: w, height: h }) {
+      // The window is the viewport plus MiniBrowser's own toolbar: grow it
+      // by what the toolbar takes, found by measuring once.
+      await send('POST', '/window/rect', { width: w, height: h });
+      const inner = await driver.evaluate(() => [innerWidth, innerHeight]);
+      await send('POST', '/window/rect', { width: 2 * w - inner[0], height: 2 * h - inner[1] });
+    },
+    async close() {
+      await send('DELETE', '');
+    },
+  };
+  await driver.resizeTo({ width, height });
+  return driver;
+}
+
+// What the page writes to the console as it loads in a MiniBrowser of its
+// own, not under automation, where it may print it. WebKit warns of an
+// unused preload a few seconds after the load: the lines are taken six
+// seconds on, once none has come for a second. (They come on its standard
+// error, whatever the option's name says.)
+export async function consoleAtLoad(url) {
+  const browser = spawn(MINIBROWSER, ['--enable-write-console-messages-to-stdout=true', url], {
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  let output = '';
+  let changed = Date.now();
+  for (const stream of [browser.stdout, browser.stderr]) {
+    stream.setEncoding('utf8');
+    stream.on('data', (chunk) => {
+      output += chunk;
+      changed = Date.now();
+    });
+  }
+  const started = Date.now();
+  const waiting = () => Date.now() - changed < 1000 || Date.now() - started < 6000;
+  while (waiting() && Date.now() - started < 20000) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
+  browser.kill();
+  return output.split('\n').filter((l) => l.includes('CONSOLE'));
+}
