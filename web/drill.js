@@ -143,18 +143,29 @@ function draw() {
 // click.
 const held = new Set();
 const waiting = new Map(); // "id what" → the change waiting for the release
+let holdRound = 0;
+const HOLD_AT_MOST_MS = 100;
 
 function holdUntilFocusReported(element) {
   if (element !== Text1 && element !== Text2 && element !== Command1 && element !== Command2) {
     return;
   }
   // An animation frame runs just before the next rendering, and the task it
-  // queues just after it.
-  if (!held.size) requestAnimationFrame(() => setTimeout(releaseHeld));
+  // queues just after it. A page that is not being rendered (a window in the
+  // background, WebKitGTK's automated window) runs no frames, and a learner
+  // could then reach the button on its way out with Tab: a short timer ends
+  // the hold there.
+  if (!held.size) {
+    const round = holdRound;
+    const release = () => round === holdRound && releaseHeld();
+    requestAnimationFrame(() => setTimeout(release));
+    setTimeout(release, HOLD_AT_MOST_MS);
+  }
   held.add(element);
 }
 
 function releaseHeld() {
+  holdRound += 1;
   const changes = [...waiting.values()];
   held.clear();
   waiting.clear();
@@ -181,9 +192,18 @@ function setHidden(element, hidden) {
   setGoing(element, false);
 }
 
+// A button hidden, or on its way out, takes no more presses.
+function isGoing(button) {
+  return button.hidden || button.classList.contains('going');
+}
+
 // A button on its way out is drawn beneath the one that takes its place.
+// Tab passes it by, as it passes a hidden one.
 function setGoing(button, going) {
-  if (button.classList.contains('going') !== going) button.classList.toggle('going', going);
+  if (button.classList.contains('going') === going) return;
+  button.classList.toggle('going', going);
+  if (going) button.tabIndex = -1;
+  else button.removeAttribute('tabindex');
 }
 
 // Focusing the element that has the focus changes nothing but still costs
@@ -246,7 +266,7 @@ focusAgainOnceLoaded(Command1);
 
 temarik = await loadingRules;
 drill = new temarik.DrillBehaviour();
-for (const { handler, event, target } of earlyPresses.splice(0)) if (!target.hidden) handler(event);
+for (const { handler, event, target } of earlyPresses.splice(0)) if (!isGoing(target)) handler(event);
 document.documentElement.dataset.ready = '1';
 
 // After one visit the page opens and plays with the network off.

@@ -5,6 +5,10 @@ import { test, expect } from './fixtures.mjs';
 import { drill, openDrill } from './drill_page.mjs';
 
 // Holds the rules' WebAssembly back until the test lets it through.
+// These need Playwright's own page: its request routing, a context with
+// script turned off. WebKitGTK's WebDriver has neither.
+test.skip(({ engine }) => engine === 'webkitgtk', "WebKitGTK's WebDriver can neither hold a request back nor turn script off");
+
 async function holdRules(page) {
   let release;
   const released = new Promise((resolve) => {
@@ -64,8 +68,9 @@ test.describe('with no script at all', () => {
       // Scaled to fit: one side of the viewport filled, centred on the other.
       const { form } = bare;
       const scale = Math.min(viewport.width / 288, viewport.height / 247);
-      expect(form.width).toBeCloseTo(288 * scale, 3);
-      expect(form.height).toBeCloseTo(247 * scale, 3);
+      // Within a twentieth of a pixel: Gecko lays out in sixtieths of one.
+      expect(form.width).toBeCloseTo(288 * scale, 1);
+      expect(form.height).toBeCloseTo(247 * scale, 1);
       expect(Math.abs(form.x - (viewport.width - form.width) / 2)).toBeLessThanOrEqual(0.5);
       expect(Math.abs(form.y - (viewport.height - form.height) / 2)).toBeLessThanOrEqual(0.5);
       expect(Number.isInteger(form.x) && Number.isInteger(form.y), 'centred in whole pixels').toBe(true);
