@@ -233,8 +233,8 @@ function drawShownControls(screen) {
 // A screen reader passes over a focus move made while the page is still
 // loading (Orca with Chromium does), so a button that took the focus then
 // is focused anew once the page has loaded, to be announced, unless the
-// learner has pressed a key or a pointer since. The fresh focus comes a
-// frame after the blur, so that the browser reports both.
+// learner has pressed a key or a pointer since. The blur and the fresh
+// focus come in one go, so that no key can land between them.
 function focusAgainOnceLoaded(button) {
   if (document.readyState === 'complete') return;
   let touched = false;
@@ -244,9 +244,7 @@ function focusAgainOnceLoaded(button) {
   addEventListener('load', () => {
     if (touched || document.activeElement !== button) return;
     button.blur();
-    requestAnimationFrame(() => {
-      if (document.activeElement === document.body) button.focus({ preventScroll: true });
-    });
+    button.focus({ preventScroll: true });
   }, { once: true });
 }
 

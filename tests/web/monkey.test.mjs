@@ -139,6 +139,15 @@ test('random input keeps the drill sound', async ({ driver }) => {
     [6, async () => {
       if (!(await driver.evaluate(() => document.getElementById('Command2').checkVisibility()))) return;
       recent.push('right answer');
+      // Tab may have taken the keyboard out to the browser's toolbar. A
+      // learner's click brings it back; Playwright's clicks in Firefox do
+      // not (the page then gets the typed keys but no button press), so the
+      // answer waits until the keyboard is back in the page. (WebKitGTK's
+      // automated window never has the system's focus, yet takes every key.)
+      if (driver.engine === 'firefox' && !(await driver.evaluate(() => document.hasFocus()))) {
+        recent.push('right answer put off: the keyboard is outside the page');
+        return;
+      }
       const right = await rightAnswer(driver);
       await driver.click('Text1');
       // A click into the box that has the focus already leaves its text.
