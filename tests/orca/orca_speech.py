@@ -9,6 +9,9 @@ import time
 
 import speechd
 
+# The rounds put tests/e2e on the path first.
+from drill_window import fail, wait_for  # noqa: E402,F401  (the rounds take them from here)
+
 # Orca logs each utterance as a SPEECH OUTPUT line, and what it reads by
 # itself when a page has loaded (its Say All) as WEB SAY ALL lines.
 SPOKEN = re.compile(r"SPEECH OUTPUT: '(.*?)' ?\[?\{'established|"
@@ -23,19 +26,6 @@ if debug.debugFile:
 """
 
 
-def fail(message):
-    print("FAIL:", message, flush=True)
-    sys.exit(1)
-
-
-def wait_for(what, probe, seconds=10):
-    deadline = time.monotonic() + seconds
-    while time.monotonic() < deadline:
-        value = probe()
-        if value:
-            return value
-        time.sleep(0.1)
-    fail("timed out waiting for " + what)
 
 
 def xdotool(*args, check=True):
