@@ -4,7 +4,6 @@ rounds; needs an X server and a D-Bus session (run_orca.sh gives both)."""
 import os
 import re
 import subprocess
-import sys
 import time
 
 import speechd
