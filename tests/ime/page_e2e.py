@@ -21,6 +21,7 @@ import urllib.request
 
 from ibus_typing import (DASHES, Face, Failure, commit_stays, fail, log, reads, run, start_ibus,
                          switch_to_hiragana, type_answer_by_enter, typed, use_engine, wait_for)
+from site_server import serve  # noqa: E402
 from row_reading import right_answer
 
 BROWSER = sys.argv[1]
@@ -119,15 +120,6 @@ RECORD_COMPOSITIONS = """(() => {
   }
 })()"""
 TAKE_COMPOSITIONS = "JSON.stringify(window.compositionsSeen.splice(0))"
-
-
-def serve():
-    """The site on loopback, on a port the system picks; its address."""
-    server = subprocess.Popen([sys.executable, "-u", "-m", "http.server", "--bind",
-                               "127.0.0.1", "--directory", SITE, "0"],
-                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    port = server.stdout.readline().split(" port ")[1].split()[0]
-    return server, f"http://127.0.0.1:{port}/"
 
 
 def log_file(name):
@@ -494,7 +486,7 @@ def play(url, engine):
 
 def main():
     daemon = start_ibus(OUT)
-    server, url = serve()
+    server, url = serve(SITE)
     log("IBus is up, the page is served on", url)
     try:
         marks = {engine: play(url, engine) for engine in ENGINES}

@@ -18,6 +18,7 @@ import time
 import pyatspi
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from site_server import serve  # noqa: E402
 from row_reading import right_answer  # noqa: E402
 from orca_speech import Orca, expect_absent, fail, key, start, stop, type_text, wait_for, \
     xdotool  # noqa: E402
@@ -84,15 +85,6 @@ def chromium(url):
 
 
 BROWSERS = {"firefox": firefox, "chromium": chromium}
-
-
-def serve():
-    """The site on loopback, on a port the system picks; its address."""
-    server = subprocess.Popen([sys.executable, "-u", "-m", "http.server", "--bind",
-                               "127.0.0.1", "--directory", SITE, "0"],
-                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-    port = server.stdout.readline().split(" port ")[1].split()[0]
-    return server, f"http://127.0.0.1:{port}/"
 
 
 def walk(node):
@@ -262,7 +254,7 @@ def play(speech, page):
 
 
 def main():
-    server, url = serve()
+    server, url = serve(SITE)
     browser = None
     try:
         with Orca(OUT, HOME) as speech:
