@@ -1,11 +1,13 @@
 // The page's face of the drill: each DOM event is handed to the drill's
 // behaviour (the C++ rules compiled to WebAssembly), then the screen that
 // comes out is drawn onto the elements, as the desktop window draws it onto
-// its widgets.
+// its widgets. The page's first script (early.js, inside the page) has
+// already asked for the rules and kept any press made before they are
+// ready.
 import { loadRules } from './rules.js';
 
-// The rules compile as their WebAssembly arrives, while the page is painted.
-const loadingRules = loadRules('temarik.wasm');
+const early = self.temarikEarly;
+early.started = true;
 
 // Shown with the first problem, then for good.
 const DRILL_CONTROLS = [
@@ -24,23 +26,6 @@ const announcer = byId('announcer');
 // Set once the rules are ready.
 let temarik = null;
 let drill = null;
-
-// A press that comes before the rules are ready is kept and acted on once
-// they are, unless what was pressed is gone by then: 出題 gives way to the
-// problem with the first press, so a held key posts one problem, not many.
-const earlyPresses = [];
-function whenReady(handler) {
-  return (event) => {
-    if (drill) handler(event);
-    else earlyPresses.push({ handler, event, target: event.currentTarget });
-  };
-}
-
-// Whether an Enter on a focused button presses it. Before the rules are
-// ready every press is let through, to be kept or dropped as above.
-function buttonTakesEnter(repeat) {
-  return !temarik || temarik.DrillBehaviour.buttonTakesEnter(repeat);
-}
 
 // Coming back to the page (another tab or window was in front) gives the
 // focus back to the box that had it, with no related target: that must not
@@ -93,7 +78,7 @@ function Text_KeyDown(event) {
 
 // A held Enter would press the focused button again with every repeat.
 function Command_KeyDown(event) {
-  if (isEnter(event) && !buttonTakesEnter(event.repeat)) {
+  if (isEnter(event) && !temarik.DrillBehaviour.buttonTakesEnter(event.repeat)) {
     event.preventDefault();
   }
 }
@@ -248,26 +233,50 @@ function focusAgainOnceLoaded(button) {
   }, { once: true });
 }
 
-Command1.addEventListener('click', whenReady(Command1_Click));
-Command2.addEventListener('click', whenReady(Command2_Click));
+if (!early.framed) focusAgainOnceLoaded(Command1);
+
+// The rules compile as their WebAssembly arrives; a page whose rules do not
+// come, or are not this page's, tries again.
+try {
+  temarik = await loadRules(early.wasm, early.response);
+  drill = new temarik.DrillBehaviour();
+} catch (error) {
+  early.retry();
+  throw error;
+}
+
+// The handlers go on together with taking the kept presses over, so that no
+// press is missed or taken twice. A kept press is acted on unless what was
+// pressed is gone by then: 出題 gives way to the problem with the first
+// press, so a held key poses one problem, not many.
+Command1.addEventListener('click', Command1_Click);
+Command2.addEventListener('click', Command2_Click);
 for (const button of [Command1, Command2]) button.addEventListener('keydown', Command_KeyDown);
 for (const box of [Text1, Text2]) {
   box.addEventListener('focus', Text_GotFocus);
   box.addEventListener('keydown', Text_KeyDown);
 }
-
-// 出題 takes the keyboard at once, kept presses and all. The page never
-// scrolls, and asking for no scroll spares the browser laying the page out
-// there and then, before its first paint.
-Command1.focus({ preventScroll: true });
-focusAgainOnceLoaded(Command1);
-
-temarik = await loadingRules;
-drill = new temarik.DrillBehaviour();
-for (const { handler, event, target } of earlyPresses.splice(0)) if (!isGoing(target)) handler(event);
+for (const button of early.takePresses()) {
+  if (button === Command1 && !isGoing(Command1)) Command1_Click();
+  else if (button === Command2 && !isGoing(Command2)) Command2_Click();
+}
 document.documentElement.dataset.ready = '1';
 
-// After one visit the page opens and plays with the network off.
-if ('serviceWorker' in navigator) {
-  navigator.serviceWorker.register('sw.js').catch(() => {});
+// After one visit the page opens and plays with the network off. The
+// service worker keeps the build's files once the page has loaded, from the
+// browser's cache where it can, and the pictures this device shows once it
+// runs.
+if ('serviceWorker' in navigator) keepOffline();
+
+function keepOffline() {
+  const register = () => {
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+    navigator.serviceWorker.ready.then((registration) => {
+      const pictures = [byId('Image1').currentSrc, byId('Image2').currentSrc,
+        document.querySelector('link[rel~=icon]').href];
+      registration.active?.postMessage({ keep: pictures });
+    });
+  };
+  if (document.readyState === 'complete') register();
+  else addEventListener('load', register, { once: true });
 }

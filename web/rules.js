@@ -12,8 +12,9 @@ const TEXTS = [
 const BOXES = { Text1: 0, Text2: 1 };
 
 // Compiles and starts the rules from the WebAssembly's address, compiling
-// as it arrives, or from its bytes; resolves to { DrillBehaviour }.
-export async function loadRules(wasm) {
+// as it arrives (from `response`, when the page has already asked for it),
+// or from its bytes; resolves to { DrillBehaviour }.
+export async function loadRules(wasm, response) {
   let memory;
   // The clocks the random source is seeded from, in nanoseconds: the time
   // of day (0) and a steady clock (1).
@@ -31,7 +32,7 @@ export async function loadRules(wasm) {
       },
     },
   };
-  const { instance } = await instantiate(wasm, imports);
+  const { instance } = await instantiate(wasm, imports, response);
   const c = instance.exports;
   memory = c.memory;
   c._initialize();
@@ -97,12 +98,12 @@ export async function loadRules(wasm) {
 // A server that sends the WebAssembly under another type than
 // application/wasm defeats compiling it as it arrives; it is then fetched
 // again whole.
-async function instantiate(wasm, imports) {
+async function instantiate(wasm, imports, response) {
   if (typeof wasm !== 'string' && !(wasm instanceof URL)) return WebAssembly.instantiate(wasm, imports);
   try {
-    return await WebAssembly.instantiateStreaming(fetch(wasm), imports);
+    return await WebAssembly.instantiateStreaming(response ?? fetch(wasm), imports);
   } catch {
-    const response = await fetch(wasm);
-    return WebAssembly.instantiate(await response.arrayBuffer(), imports);
+    const again = await fetch(wasm);
+    return WebAssembly.instantiate(await again.arrayBuffer(), imports);
   }
 }

@@ -1,19 +1,67 @@
-// Keeps the site in a cache of its own, so after one visit the page opens
-// and plays with the network off. Each build names its cache after a hash of
-// its files: a new build installs beside the old one, takes over, and drops
-// the old cache.
-const CACHE = 'temarik-@SITE_HASH@';
-const FILES = [@SITE_FILES@];
+// Keeps one build of the site in a cache of its own, so that after one
+// visit the page opens and plays with the network off.
+//
+// A teacher updates the site by copying a new build over the old one, file
+// by file. A browser may come by at any moment of that copy, so a build is
+// kept only when every file it needs is there and is this build's own: each
+// body is checked against the digest the build gave it. Otherwise the
+// install fails, the build already kept goes on serving the page, and the
+// browser tries again on a later visit, when the copy has ended.
+const CACHE = 'temarik-@BUILD@';
+// Each file of the build and the SHA-256 of its body; './' is the page.
+const FILES = @FILES@;
+// What the page needs to play. The banners and the icon are kept once the
+// page names those this device shows.
+const CORE = @CORE@;
+// The sources of one picture at its several sizes: offline, any one kept
+// stands for another.
+const VARIANTS = @VARIANTS@;
+
+const scope = new URL('./', self.location).href;
+
+// The name a request has in the table: a path inside the site ('./' for the
+// page, under either of its addresses), or null.
+function nameOf(url) {
+  const { href } = new URL(url);
+  const path = href.split(/[?#]/)[0];
+  if (!path.startsWith(scope)) return null;
+  const name = path.slice(scope.length);
+  if (name === '' || name === 'index.html') return './';
+  return name in FILES ? name : null;
+}
+
+function base64(buffer) {
+  return btoa(String.fromCharCode(...new Uint8Array(buffer)));
+}
+
+async function isThisBuilds(name, response) {
+  if (!response.ok) return false;
+  const body = await response.clone().arrayBuffer();
+  return base64(await crypto.subtle.digest('SHA-256', body)) === FILES[name];
+}
+
+// A file of this build, checked. One named after its content is taken from
+// the browser's cache when it is there (the page has just loaded it); the
+// page and the manifest are asked of the server, which answers with no body
+// when they have not changed. A cached copy that does not match is asked
+// for again, past the cache.
+async function fetchChecked(name) {
+  const contentNamed = name !== './' && name !== 'manifest.webmanifest';
+  for (const mode of contentNamed ? ['force-cache', 'reload'] : ['no-cache']) {
+    const response = await fetch(new Request(name, { cache: mode }));
+    if (await isThisBuilds(name, response)) return response;
+  }
+  throw new Error(`${name} is missing or not of this build`);
+}
+
+async function keep(names) {
+  const responses = await Promise.all(names.map(fetchChecked));
+  const cache = await caches.open(CACHE);
+  await Promise.all(names.map((name, i) => cache.put(name, responses[i])));
+}
 
 self.addEventListener('install', (event) => {
-  // Checked with the server past the browser's HTTP cache, so no stale file
-  // slips into a new build; an unchanged one costs a bodiless reply.
-  const requests = FILES.map((file) => new Request(file, { cache: 'no-cache' }));
-  event.waitUntil(
-    caches.open(CACHE)
-      .then((cache) => cache.addAll(requests))
-      .then(() => self.skipWaiting()),
-  );
+  event.waitUntil(keep(CORE).then(() => self.skipWaiting()));
 });
 
 self.addEventListener('activate', (event) => {
@@ -26,11 +74,41 @@ self.addEventListener('activate', (event) => {
   );
 });
 
+// The page names the pictures it shows; those not kept yet are.
+self.addEventListener('message', (event) => {
+  const wanted = Array.isArray(event.data?.keep) ? event.data.keep : [];
+  const names = [...new Set(wanted.map(nameOf).filter((name) => name && name !== './'))];
+  event.waitUntil(
+    caches.open(CACHE)
+      .then((cache) => Promise.all(names.map(async (name) => ((await cache.match(name)) ? null : name))))
+      .then((missing) => keep(missing.filter(Boolean)))
+      .catch(() => {}),
+  );
+});
+
+async function answer(request) {
+  const cache = await caches.open(CACHE);
+  const name = nameOf(request.url);
+  const cached = await cache.match(name ?? request, { ignoreSearch: true });
+  if (cached) return cached;
+  try {
+    return await fetch(request);
+  } catch (error) {
+    const stand = name in VARIANTS ? await otherVariant(cache, VARIANTS[name]) : undefined;
+    if (stand) return stand;
+    throw error;
+  }
+}
+
+async function otherVariant(cache, group) {
+  for (const [name, its] of Object.entries(VARIANTS)) {
+    const found = its === group && (await cache.match(name));
+    if (found) return found;
+  }
+  return undefined;
+}
+
 self.addEventListener('fetch', (event) => {
   if (event.request.method !== 'GET') return;
-  event.respondWith(
-    caches.open(CACHE)
-      .then((cache) => cache.match(event.request, { ignoreSearch: true }))
-      .then((cached) => cached ?? fetch(event.request)),
-  );
+  event.respondWith(answer(event.request));
 });

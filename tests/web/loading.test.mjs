@@ -14,7 +14,7 @@ async function holdRules(page) {
   const released = new Promise((resolve) => {
     release = resolve;
   });
-  await page.route('**/temarik.wasm', async (route) => {
+  await page.route(/\/temarik\.[0-9a-f]{12}\.wasm$/, async (route) => {
     await released;
     await route.continue();
   });
@@ -32,11 +32,14 @@ test('a first visit asks for each file once, and for one source of each banner',
   for (const path of asked) counts[path] = (counts[path] ?? 0) + 1;
   const twice = Object.entries(counts).filter(([, n]) => n > 1);
   expect(twice, 'files asked for more than once').toEqual([]);
-  expect(asked).toContain('/temarik.wasm');
+  expect(asked.filter((p) => /^\/temarik\.[0-9a-f]{12}\.wasm$/.test(p))).toHaveLength(1);
   // At 1280×720 the drill is drawn 2.9 times its size: the finest banners,
   // and no other source of them.
-  expect(asked.filter((p) => /^\/title/.test(p))).toEqual(['/title@3x.png']);
-  expect(asked.filter((p) => /^\/credit/.test(p))).toEqual(['/credit@3x.png']);
+  for (const banner of ['title', 'credit']) {
+    const sources = asked.filter((p) => p.startsWith(`/${banner}`));
+    expect(sources).toHaveLength(1);
+    expect(sources[0]).toMatch(new RegExp(`^/${banner}@3x\\.[0-9a-f]{12}\\.png$`));
+  }
 });
 
 test.describe('with no script at all', () => {

@@ -19,35 +19,35 @@ test('a reload with the server gone still plays the drill', async ({ driver }) =
   await shows(driver, { verdict: '○' });
 });
 
-test('a first visit fetches the WebAssembly once for the page and once for the cache', async ({
-  driver,
-}) => {
+// The offline copy is taken from what the page has just loaded: the files
+// named after their contents from the browser's cache, the page itself
+// checked with the server.
+test('a first visit asks for each file once, the offline copy included', async ({ driver }) => {
   const site = await serveSite();
   await openDrill(driver, site.url);
   await untilOffline(driver);
-  expect(site.asked('/temarik.wasm')).toBeGreaterThanOrEqual(1);
-  expect(site.asked('/temarik.wasm')).toBeLessThanOrEqual(2);
-  for (const name of ['/drill.js', '/temarik.js', '/drill.css', '/temarik-gothic.woff2'])
-    expect.soft(site.asked(name), name).toBeLessThanOrEqual(2);
+  await expect.poll(() => driver.evaluate(async () => (await caches.keys()).length)).toBe(1);
+  const loaded = await driver.evaluate(() =>
+    performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname));
+  const contentNamed = loaded.filter((path) => /\.[0-9a-f]{12}\.[a-z0-9]+$/.test(path));
+  expect(contentNamed.length).toBeGreaterThanOrEqual(6);
+  for (const path of contentNamed) expect.soft(site.asked(path), path).toBe(1);
   await site.stop();
 });
 
-// Everything the page loaded, the icons its head names and those of its
-// manifest: an offline start asks for all of them.
-test('everything the page and its manifest ask for is in the offline cache', async ({
-  driver,
-}) => {
+// Everything the page loaded and the icon its head names: an offline start
+// asks for all of them. The installed app's own icons are fetched when it
+// is installed, which needs the network anyway.
+test('everything the page asks for is in the offline cache', async ({ driver }) => {
   await openDrill(driver);
   await untilOffline(driver);
-  const missing = await driver.evaluate(async () => {
+  const missing = () => driver.evaluate(async () => {
     const manifestLink = document.querySelector('link[rel=manifest]');
-    const manifest = await (await fetch(manifestLink.href)).json();
     const wanted = new Set([
       location.href,
       manifestLink.href,
       ...performance.getEntriesByType('resource').map((e) => e.name),
-      ...[...document.querySelectorAll('link[rel~=icon], link[rel=apple-touch-icon]')].map((l) => l.href),
-      ...(manifest.icons ?? []).map((i) => new URL(i.src, manifestLink.href).href),
+      document.querySelector('link[rel~=icon]').href,
     ]);
     const out = [];
     for (const url of wanted) {
@@ -56,7 +56,7 @@ test('everything the page and its manifest ask for is in the offline cache', asy
     }
     return out.sort();
   });
-  expect(missing).toEqual([]);
+  await expect.poll(missing).toEqual([]);
 });
 
 // Playwright's engines report every console message to the test's own

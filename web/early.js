@@ -1,0 +1,61 @@
+// The page's first script, put inside the page when the site is built, so
+// that it runs as soon as the drill is on the screen, long before the
+// drill's module and rules have arrived on a slow network:
+// - the rules' WebAssembly is asked for at once, beside the module;
+// - a press on a button is kept, for the module to act on once the rules
+//   are ready: 出題 works from the moment it is painted;
+// - 出題 takes the keyboard, unless the page is inside another page's
+//   frame, whose own fields the learner may be typing into;
+// - a page whose module or rules never came (a site caught halfway
+//   through being copied over) tries again by itself, a little later each
+//   time, until they do.
+(() => {
+  const wasm = 'temarik.wasm';
+  const presses = [];
+  const keep = (event) => {
+    const button = event.target.closest?.('button');
+    if (button) presses.push(button);
+  };
+  addEventListener('click', keep, true);
+
+  // How many times this tab has tried again; a frame without storage of
+  // its own (a sandbox) starts from none each time.
+  const tries = (count) => {
+    try {
+      if (count === undefined) return Number(sessionStorage.getItem('temarik-retries') ?? 0);
+      if (count) sessionStorage.setItem('temarik-retries', String(count));
+      else sessionStorage.removeItem('temarik-retries');
+    } catch {}
+    return count ?? 0;
+  };
+  const early = {
+    wasm,
+    response: fetch(wasm),
+    started: false,
+    framed: self !== top,
+    // The module takes the kept presses over; from then on it answers them.
+    takePresses() {
+      removeEventListener('click', keep, true);
+      tries(0);
+      return presses.splice(0);
+    },
+    // Asks anew, past the browser's cache, for what did not come, then
+    // loads the page again.
+    retry() {
+      const retries = tries();
+      const wait = Math.min(60, 2 ** retries) * 1000;
+      tries(retries + 1);
+      const files = [...document.querySelectorAll('script[src], link[rel=modulepreload]')]
+        .map((e) => e.src || e.href)
+        .concat(wasm);
+      setTimeout(() => {
+        Promise.allSettled(files.map((f) => fetch(f, { cache: 'reload' }))).then(() => location.reload());
+      }, wait);
+    },
+  };
+  early.response.catch(() => {});
+  self.temarikEarly = early;
+  addEventListener('load', () => early.started || early.retry());
+
+  if (!early.framed) document.getElementById('Command1').focus({ preventScroll: true });
+})();

@@ -1,0 +1,185 @@
+#!/usr/bin/python3
+"""Writes the site a teacher copies onto a web server, from the files the
+build gathered in a stage folder under their plain names.
+
+Usage: make_site.py STAGE SITE
+
+- Every file but the page, the service worker, the manifest and the licence
+  is named after its content (drill.js becomes drill.<12 hex digits>.js) and
+  every reference to it is rewritten, the references inside the other files
+  first. A name then never stands for two contents: a browser cannot put a
+  file of one build together with a file of another, whatever order a copy
+  of the site over an older one takes, and a server may let browsers keep
+  those files for good.
+- The stylesheet and the page's first script go inside the page, which its
+  Content-Security-Policy allows by their hashes alone.
+- The service worker is stamped with this build's table of files and their
+  SHA-256 digests, against which it checks every file it keeps offline.
+- Every text file gets a gzip and a brotli copy beside it.
+
+The same stage gives the same site, byte for byte. SITE is emptied first;
+it must be a folder this script made, or empty.
+"""
+import base64
+import hashlib
+import json
+import os
+import re
+import shutil
+import sys
+
+import brotli
+import gzip
+
+# Named after their content. Leaves first: a file is hashed only once the
+# names it refers to are final.
+CONTENT_NAMED = [
+    "temarik.wasm",
+    "temarik-gothic.woff2",
+    "title.gif",
+    "title@2x.png",
+    "title@3x.png",
+    "credit.gif",
+    "credit@2x.png",
+    "credit@3x.png",
+    "icon.svg",
+    "icon-192.png",
+    "icon-512.png",
+    "rules.js",
+    "drill.js",
+]
+KEPT_NAMES = ["manifest.webmanifest", "temarik-gothic-LICENSE.txt"]
+# What the page needs to play with the network off. The banners and the
+# icon are kept too, but only those this device shows: the page names them.
+CORE = ["./", "drill.js", "rules.js", "temarik.wasm", "temarik-gothic.woff2", "manifest.webmanifest"]
+# The sources of one picture; offline, any of them stands for another.
+VARIANTS = {
+    "title": ["title.gif", "title@2x.png", "title@3x.png"],
+    "credit": ["credit.gif", "credit@2x.png", "credit@3x.png"],
+}
+TEXT_SUFFIXES = (".html", ".js", ".wasm", ".webmanifest", ".svg", ".txt")
+
+
+def digest(data):
+    return hashlib.sha256(data).digest()
+
+
+def content_name(name, data):
+    stem, dot, suffix = name.rpartition(".")
+    return f"{stem}.{digest(data).hex()[:12]}.{suffix}"
+
+
+def rewrite_names(text, names):
+    """Each plain name that stands alone (between quotes, blanks, commas,
+    parentheses or after a slash) becomes its content name."""
+    for plain, named in names.items():
+        pattern = r"(?<=[\"'\s,(/])" + re.escape(plain) + r"(?=[\"'\s,)])"
+        text = re.sub(pattern, named, text)
+    return text
+
+
+def csp_source(text):
+    return "'sha256-" + base64.b64encode(digest(text.encode("utf-8"))).decode() + "'"
+
+
+def compact_css(css):
+    """The sheet without comments, indentation or blank lines. No string in
+    the sheet holds "/*" or a line break, so this cannot change a value."""
+    css = re.sub(r"/\*.*?\*/", "", css, flags=re.S)
+    lines = (line.strip() for line in css.splitlines())
+    return "\n".join(line for line in lines if line)
+
+
+def compact_script(js):
+    """The script without its whole-line comments and indentation."""
+    lines = (line.strip() for line in js.splitlines())
+    return "\n".join(line for line in lines if line and not line.startswith("//"))
+
+
+def replace_once(page, pattern, replacement, what):
+    found = re.findall(pattern, page)
+    if len(found) != 1:
+        sys.exit(f"make_site: the page must hold {what} exactly once")
+    return re.sub(pattern, lambda _: replacement, page)
+
+
+def page_with_inlined(page, sheet, script):
+    if "</style" in sheet.lower() or "</script" in script.lower():
+        sys.exit("make_site: an inlined file would end its own block")
+    page = replace_once(page, r'<link rel="stylesheet" href="drill\.css">', f"<style>{sheet}</style>",
+                        "the stylesheet's link")
+    page = replace_once(page, r'<script src="early\.js"></script>', f"<script>{script}</script>",
+                        "the first script's element")
+    page = replace_once(page, r"style-src 'self'", f"style-src {csp_source(sheet)}", "style-src 'self'")
+    return replace_once(page, r"script-src 'self'", f"script-src 'self' {csp_source(script)}",
+                        "script-src 'self'")
+
+
+def service_worker(template, contents, names):
+    table = {"./": contents["index.html"]}
+    table.update({names.get(n, n): contents[names.get(n, n)] for n in CORE[1:]})
+    table.update({names[n]: contents[names[n]] for n in CONTENT_NAMED if names[n] not in table})
+    files = {name: base64.b64encode(digest(data)).decode() for name, data in table.items()}
+    build = hashlib.sha256(json.dumps(files, sort_keys=True).encode()).hexdigest()[:16]
+    variants = {names[v]: group for group, members in VARIANTS.items() for v in members}
+    stamps = {
+        "@BUILD@": build,
+        "@FILES@": json.dumps(files, indent=2, sort_keys=True),
+        "@CORE@": json.dumps([names.get(n, n) for n in CORE]),
+        "@VARIANTS@": json.dumps(variants, sort_keys=True),
+    }
+    for mark, value in stamps.items():
+        if template.count(mark) != 1:
+            sys.exit(f"make_site: the service worker must hold {mark} exactly once")
+        template = template.replace(mark, value)
+    return template
+
+
+def fresh_folder(site):
+    if os.path.isdir(site) and os.listdir(site) and not os.path.exists(os.path.join(site, "sw.js")):
+        sys.exit(f"make_site: {site} is neither empty nor a site this script made")
+    shutil.rmtree(site, ignore_errors=True)
+    os.makedirs(site)
+
+
+def main(stage, site):
+    def read(name):
+        with open(os.path.join(stage, name), "rb") as f:
+            return f.read()
+
+    names = {}
+    contents = {}
+    for name in CONTENT_NAMED:
+        data = read(name)
+        if name.endswith(".js"):
+            data = rewrite_names(data.decode("utf-8"), names).encode("utf-8")
+        names[name] = content_name(name, data)
+        contents[names[name]] = data
+
+    sheet = rewrite_names(compact_css(read("drill.css").decode("utf-8")), names)
+    script = rewrite_names(compact_script(read("early.js").decode("utf-8")), names)
+    page = page_with_inlined(read("index.html").decode("utf-8"), sheet, script)
+    contents["index.html"] = rewrite_names(page, names).encode("utf-8")
+    contents["manifest.webmanifest"] = rewrite_names(read("manifest.webmanifest").decode("utf-8"),
+                                                     names).encode("utf-8")
+    contents["temarik-gothic-LICENSE.txt"] = read("temarik-gothic-LICENSE.txt")
+    template = read("service_worker.js").decode("utf-8")
+    contents["sw.js"] = service_worker(template, contents, names).encode("utf-8")
+
+    fresh_folder(site)
+    for name, data in sorted(contents.items()):
+        write(os.path.join(site, name), data)
+        if name.endswith(TEXT_SUFFIXES):
+            write(os.path.join(site, name + ".gz"), gzip.compress(data, compresslevel=9, mtime=0))
+            write(os.path.join(site, name + ".br"), brotli.compress(data, quality=11))
+
+
+def write(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    main(*sys.argv[1:])
