@@ -1,0 +1,46 @@
+// The server tests: the built site on Debian's nginx and Apache, each with
+// the snippet of docs/server/, over HTTPS with the tests' own authority. One
+// project per server for the plain requests (@http), and one per server and
+// browser, launched as the page's browser tests launch it (the root
+// configuration), for the drill itself (@browser).
+import { defineConfig } from '@playwright/test';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import pages from '../../playwright.config.mjs';
+import { authority } from './trust.mjs';
+
+const root = fileURLToPath(new URL('../../', import.meta.url));
+
+// Made once by the main process, before any worker or browser starts.
+process.env.TEMARIK_SERVERS_AUTHORITY ??= path.join(root, 'build-web/servers/authority');
+authority();
+
+const SERVERS = ['nginx', 'apache'];
+// WebKitGTK trusts only the machine's own authorities (GnuTLS reads
+// /etc/ssl/certs), which a test may not change: it is not run here.
+const browsers = pages.projects.filter((p) => ['chromium', 'firefox'].includes(p.name));
+
+export default defineConfig({
+  testDir: '.',
+  testMatch: 'servers.test.mjs',
+  outputDir: path.join(root, 'build-web/servers/test-results'),
+  timeout: 90_000,
+  expect: { timeout: 15_000 },
+  fullyParallel: true,
+  workers: 2,
+  forbidOnly: true,
+  reporter: [['list']],
+  projects: [
+    ...SERVERS.map((server) => ({ name: server, grep: /@http/, use: { serverKind: server } })),
+    ...SERVERS.flatMap((server) =>
+      browsers.map((browser) => ({
+        name: `${server}-${browser.name}`,
+        grep: /@browser/,
+        use: { ...browser.use, serverKind: server },
+      }))),
+  ],
+  use: {
+    locale: 'ja-JP',
+    trace: 'retain-on-failure',
+  },
+});
