@@ -140,19 +140,22 @@ test.describe('what the server sends @http', () => {
 });
 
 // The URLs the offline copy must hold once the page has had it made: the
-// page, what it loaded, the banners and the icon this device shows.
+// page and its manifest, the code and the face it loaded, the banners and
+// the icon this device shows. (A browser may fetch more for itself, such as
+// Firefox an app icon of the manifest.)
 async function offlineCopyMissing(driver) {
   return driver.evaluate(async () => {
     const name = (await caches.keys()).find((n) => n.startsWith('temarik-'));
     if (!name) return ['(no cache)'];
     const cache = await caches.open(name);
+    const loaded = performance.getEntriesByType('resource').map((e) => e.name);
     const wanted = new Set([
       location.href,
       document.querySelector('link[rel=manifest]').href,
       document.querySelector('link[rel~=icon]').href,
       document.getElementById('Image1').currentSrc,
       document.getElementById('Image2').currentSrc,
-      ...performance.getEntriesByType('resource').map((e) => e.name),
+      ...loaded.filter((url) => /\.(js|wasm|woff2)$/.test(url)),
     ]);
     const missing = [];
     for (const url of wanted) {
