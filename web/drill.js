@@ -264,17 +264,17 @@ document.documentElement.dataset.ready = '1';
 
 // After one visit the page opens and plays with the network off. The
 // service worker keeps the build's files once the page has loaded, from the
-// browser's cache where it can, and the pictures this device shows once it
-// runs.
+// browser's cache where it can, then what else this device loaded (the
+// banners of its pixel ratio, the icon) once the page names them.
 if ('serviceWorker' in navigator) keepOffline();
 
 function keepOffline() {
   const register = () => {
     navigator.serviceWorker.register('sw.js').catch(() => {});
     navigator.serviceWorker.ready.then((registration) => {
-      const pictures = [byId('Image1').currentSrc, byId('Image2').currentSrc,
-        document.querySelector('link[rel~=icon]').href];
-      registration.active?.postMessage({ keep: pictures });
+      const loaded = performance.getEntriesByType('resource').map((entry) => entry.name);
+      const icon = document.querySelector('link[rel~=icon]').href;
+      registration.active?.postMessage({ keep: [...loaded, icon] });
     });
   };
   if (document.readyState === 'complete') register();

@@ -32,6 +32,7 @@
     wasm,
     response: fetch(wasm),
     started: false,
+    retrying: false,
     framed: self !== top,
     // The module takes the kept presses over; from then on it answers them.
     takePresses() {
@@ -42,6 +43,8 @@
     // Asks anew, past the browser's cache, for what did not come, then
     // loads the page again.
     retry() {
+      if (early.retrying) return;
+      early.retrying = true;
       const retries = tries();
       const wait = Math.min(60, 2 ** retries) * 1000;
       tries(retries + 1);
@@ -55,7 +58,9 @@
   };
   early.response.catch(() => {});
   self.temarikEarly = early;
-  addEventListener('load', () => early.started || early.retry());
+  // The module did not come, or came cut short.
+  document.querySelector('script[type=module]').addEventListener('error', () => early.retry());
+  addEventListener('error', () => early.started || early.retry());
 
   if (!early.framed) document.getElementById('Command1').focus({ preventScroll: true });
 })();

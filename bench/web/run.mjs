@@ -47,9 +47,9 @@ function stageSite() {
   const page = fs.readFileSync(path.join(site, 'index.html'), 'utf8');
   const scriptless = page
     .replace(/<script type="module"[^>]*><\/script>\n/, '')
-    .replace(/<link rel="modulepreload"[^>]*>\n/g, '')
-    .replace(/<link rel="preload" href="temarik\.wasm"[^>]*>\n/, '');
-  if (scriptless.includes('<script') || scriptless.includes('temarik.wasm'))
+    .replace(/<script>[\s\S]*?<\/script>\n/, '')
+    .replace(/<link rel="modulepreload"[^>]*>\n/g, '');
+  if (scriptless.includes('<script') || /temarik\.[0-9a-f]{12}\.wasm/.test(scriptless))
     throw new Error('the page without script still asks for a script');
   fs.writeFileSync(path.join(staged, 'noscript.html'), scriptless);
   return staged;
@@ -161,6 +161,47 @@ async function firstLoadBytes(browser, url) {
   );
   await Promise.all(pending);
   return files.sort((a, b) => b.gzip - a.gzip);
+}
+
+// A first visit as the server sees it, the service worker's offline copy
+// included: every reply with a body, counted at the size of the file's
+// brotli copy where the site has one (what a host serving those sends).
+// A server of its own, whose log is read.
+async function firstVisitBytes(browser) {
+  const port = await freePort();
+  const server = spawn('python3', ['-m', 'http.server', '--bind', '127.0.0.1', '--directory', site, String(port)], {
+    stdio: ['ignore', 'ignore', 'pipe'],
+  });
+  let log = '';
+  server.stderr.on('data', (chunk) => {
+    log += chunk;
+  });
+  const base = `http://127.0.0.1:${port}/`;
+  for (let tries = 0; tries < 100 && !(await fetch(base).then((r) => r.ok, () => false)); ++tries)
+    await new Promise((r) => setTimeout(r, 100));
+  log = '';
+  const context = await browser.newContext({ viewport });
+  const page = await context.newPage();
+  await page.goto(base);
+  await page.waitForFunction(async () => {
+    const kept = await caches.open((await caches.keys())[0] ?? 'none');
+    return Boolean(navigator.serviceWorker.controller) &&
+      (await kept.match(document.getElementById('Image2').currentSrc)) !== undefined;
+  }, null, { polling: 100, timeout: 30_000 });
+  await page.waitForLoadState('networkidle');
+  await context.close();
+  server.kill();
+  const files = [];
+  for (const [, name, status] of log.matchAll(/"GET (\S+) HTTP\/[\d.]+" (\d+)/g)) {
+    const file = path.join(site, decodeURIComponent(name.endsWith('/') ? `${name}index.html` : name));
+    if (status !== '200') {
+      files.push({ name, status, bytes: 0 });
+      continue;
+    }
+    const brotliCopy = `${file}.br`;
+    files.push({ name, status, bytes: fs.statSync(fs.existsSync(brotliCopy) ? brotliCopy : file).size });
+  }
+  return files;
 }
 
 // One click's work, from the dispatched click to the page drawn anew (the
@@ -295,6 +336,11 @@ try {
   const siteFiles = fs.readdirSync(site).filter((name) => !/\.(gz|br)$/.test(name));
   console.log(`whole site, all files the service worker may cache: ` +
     `${kb(siteFiles.reduce((total, name) => total + gzipped(fs.readFileSync(path.join(site, name))), 0))} gzip`);
+
+  const visit = await firstVisitBytes(browser);
+  console.log(`first visit at ${viewport.width}×${viewport.height}, the offline copy included: ` +
+    `${visit.length} replies, ${kb(visit.reduce((total, f) => total + f.bytes, 0))} brotli`);
+  for (const f of visit) console.log(`  ${f.name.padEnd(36)} ${f.status} ${kb(f.bytes).padStart(9)}`);
 
   const clicks = await clickWork(browser, drillUrl);
   const us = (v) => `${(v * 1000).toFixed(0)} µs`;

@@ -114,3 +114,37 @@ test('a held Enter before the rules are ready poses one problem, not one a repea
   await expect(d.verdict).toHaveText('');
 });
 
+
+// On a slow school network and a slow device, a tap on 出題 the moment it
+// is painted comes long before the drill's module has arrived: the page's
+// first script keeps it.
+test('a tap on 出題 the moment it is painted, on Fast 3G with the CPU slowed 4×, poses the first problem', async ({
+  page,
+  browserName,
+}) => {
+  test.skip(browserName !== 'chromium', 'network and CPU emulation come through DevTools, which only Chromium speaks');
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', {
+    offline: false,
+    latency: 562.5,
+    downloadThroughput: (1.6e6 / 8) * 0.9,
+    uploadThroughput: (750e3 / 8) * 0.9,
+  });
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  await page.goto('./', { waitUntil: 'commit' });
+  const d = drill(page);
+  const painted = await page.waitForFunction(
+    () => performance.getEntriesByType('paint').some((e) => e.name === 'first-contentful-paint') &&
+      document.getElementById('Command1').getBoundingClientRect().toJSON(),
+    null,
+    { polling: 'raf', timeout: 30_000 },
+  );
+  const box = await painted.jsonValue();
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+  expect(await page.locator('html').getAttribute('data-ready'), 'the tap came before the rules').toBeNull();
+
+  await expect(d.heading).toHaveText('第1問', { timeout: 30_000 });
+  await expect(d.x).toBeFocused();
+  await expect(d.pose).toBeHidden();
+});

@@ -21,7 +21,8 @@ test('a reload with the server gone still plays the drill', async ({ driver }) =
 
 // The offline copy is taken from what the page has just loaded: the files
 // named after their contents from the browser's cache, the page itself
-// checked with the server.
+// checked with the server. WebKitGTK's automated window keeps no disk cache
+// that its service worker could read, so there each is asked for once more.
 test('a first visit asks for each file once, the offline copy included', async ({ driver }) => {
   const site = await serveSite();
   await openDrill(driver, site.url);
@@ -31,7 +32,8 @@ test('a first visit asks for each file once, the offline copy included', async (
     performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname));
   const contentNamed = loaded.filter((path) => /\.[0-9a-f]{12}\.[a-z0-9]+$/.test(path));
   expect(contentNamed.length).toBeGreaterThanOrEqual(6);
-  for (const path of contentNamed) expect.soft(site.asked(path), path).toBe(1);
+  const once = driver.engine === 'webkitgtk' ? 2 : 1;
+  for (const path of contentNamed) expect.soft(site.asked(path), path).toBe(once);
   await site.stop();
 });
 
