@@ -3,13 +3,50 @@
 // cut point, visits, lets the copy end and visits again. A scenario takes
 // the test's driver (fixtures.mjs) and a way to serve a folder, so the same
 // scenario runs against the tests' own server and against real web servers.
-import { expect } from '@playwright/test';
+import { expect, test } from '@playwright/test';
 import { copyOrders, cutPoints, folderOf } from './site_versions.mjs';
 import { rightAnswer, shows, typeAnswer, untilOffline } from './drill_page.mjs';
 
 // Long enough for a first visit on a busy machine; a page that neither
 // plays nor gives up by then has hung.
 const ARRIVAL_TIMEOUT = 15_000;
+
+// What an engine logs for a page caught halfway through the copy, whose
+// page names files not there yet: the 404s and what fails for want of
+// them. (WebKitGTK's driver shows no console.)
+const HALF_COPIED_LINES = [
+  // Chromium
+  /^console error: Failed to load resource: the server responded with a status of 404 \(Not Found\)$/,
+  /^page error: WebAssembly\.instantiate\(\): BufferSource argument is empty$/,
+  // Firefox
+  /^page error: wasm validation error: at offset 0: failed to match magic number$/,
+  /^page error: Loading module from “[^”]+” was blocked because of a disallowed MIME type \(“[^”]*”\)\.$/,
+];
+
+// Lets those lines through the driver's check of the page's troubles, and
+// only while a page caught halfway waits to play (the scenario marks that
+// span with driver.halfCopied(true) and (false)).
+export function letHalfCopiedPagesLog(driver) {
+  if (!driver.page) return;
+  const all = driver.troubles;
+  const spans = [];
+  driver.halfCopied = async (starting) => {
+    const count = (await all()).length;
+    if (starting) spans.push([count, Infinity]);
+    else spans.at(-1)[1] = count;
+  };
+  const expected = (trouble, i) =>
+    spans.some(([from, to]) => i >= from && i < to) && HALF_COPIED_LINES.some((line) => line.test(trouble));
+  driver.troubles = async () => (await all()).filter((trouble, i) => !expected(trouble, i));
+}
+
+// What a first visit at a cut met, for the report: the build it showed or
+// 'broken', the build its service worker kept, the files it did not find.
+export function noteFirstVisit(cut, seen) {
+  const line = `${cutName(cut)}: ${JSON.stringify(seen)}`;
+  test.info().annotations.push({ type: 'first visit', description: line });
+  console.log(`${test.info().project.name}: first visit, ${line}`);
+}
 
 // A folder holding v1 served by `serve(dir)` (→ {url, stop}), which the
 // test copies v2 over in `order`.
@@ -253,11 +290,11 @@ async function arriveAndPlay(driver, url, builds, label) {
 // Every distinct state of the folder over both orders of the copy: the
 // untouched and the finished folder once (both orders pass through them),
 // each state in between once per order.
-export function cutsOfBothOrders({ v1, v2 }, sends) {
+export function cutsOfBothOrders({ v1, v2 }, precompressed) {
   const orders = copyOrders(v2);
   const cuts = [];
   for (const [orderName, order] of Object.entries(orders)) {
-    const own = cutPoints(v1, v2, order, sends).map((cut) => ({ ...cut, orderName, order, of: order.length }));
+    const own = cutPoints(v1, v2, order, precompressed).map((cut) => ({ ...cut, orderName, order, of: order.length }));
     const finished = own.at(-1);
     cuts.push(...own.filter((cut) => orderName === 'sorted' || (cut.copied > 0 && cut !== finished)));
   }
@@ -265,17 +302,17 @@ export function cutsOfBothOrders({ v1, v2 }, sends) {
 }
 
 // Cuts in runs of `size`, for tests that each stay well inside their time.
-export function inRuns(cuts, size) {
+function inRuns(cuts, size) {
   const runs = [];
   for (let i = 0; i < cuts.length; i += size) runs.push(cuts.slice(i, i + size));
   return runs;
 }
 
-export function cutName(cut) {
+function cutName(cut) {
   return `${cut.orderName} copy stopped after ${cut.copied} of ${cut.of} files`;
 }
 
-export function runName(run) {
+function runName(run) {
   const orders = [...new Set(run.map((cut) => cut.orderName))];
   return orders
     .map((orderName) => {
@@ -283,4 +320,39 @@ export function runName(run) {
       return `${orderName} copy stopped after ${own.map((cut) => cut.copied).join(', ')} of ${own[0].of} files`;
     })
     .join('; ');
+}
+
+// The tests of every scenario at every cut, for a test function whose
+// `driver` fixture speaks to the page (tests/web/fixtures.mjs or
+// tests/servers/fixtures.mjs): `serve(dir)` serves a folder, `precompressed`
+// says which copies it sends in place of a file (see cutPoints), `tag` ends
+// each title. Two cuts to a test keep each well inside its time.
+export function declareCopyTests(test, builds, { serve, precompressed, tag = '' }) {
+  const cuts = cutsOfBothOrders(builds, precompressed);
+  const atCut = async (cut, scenario) => {
+    const copy = await startCopy(builds, cut.order, serve);
+    try {
+      return await test.step(cutName(cut), () => scenario(copy));
+    } finally {
+      await copy.stop();
+    }
+  };
+  test.beforeEach(({ driver }) => letHalfCopiedPagesLog(driver));
+
+  for (const run of inRuns(cuts, 2)) {
+    test(`a learner who played v1 comes back mid-copy, ${runName(run)}${tag}`, async ({ driver }) => {
+      for (const cut of run) await atCut(cut, (copy) => returningLearner(driver, copy, builds, cut));
+    });
+  }
+  for (const run of inRuns(cuts, 2)) {
+    test(`a first visit mid-copy, ${runName(run)}${tag}`, async ({ driver }) => {
+      for (const cut of run) noteFirstVisit(cut, await atCut(cut, (copy) => firstVisit(driver, copy, builds, cut)));
+    });
+  }
+  for (const orderName of ['sorted', 'reversed']) {
+    test(`a v1 tab left open through the whole ${orderName} copy keeps playing${tag}`, async ({ driver }) => {
+      const own = cuts.filter((cut) => cut.orderName === orderName);
+      await atCut(own[0], (copy) => tabLeftOpen(driver, copy, builds, own));
+    });
+  }
 }

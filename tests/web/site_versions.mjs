@@ -2,16 +2,20 @@
 // first passes through. v1 is the built site; v2 is made from a copy of the
 // build's stage with a change in each code file and in the page's title, so
 // that every file a build names after its content gets a new name and a
-// test can tell which build a page shows. v2 is made once per build of v1
-// and kept in the machine's temporary folder.
+// test can tell which build a page shows. Both are kept in the machine's
+// temporary folder, made once per build of the site: the tests serve those
+// copies, which no later build of the site (another person's, while the
+// tests run) can change under them.
 import { createHash } from 'node:crypto';
 import { execFileSync } from 'node:child_process';
-import { cp, mkdir, mkdtemp, readFile, readdir, rename, rm, writeFile, appendFile } from 'node:fs/promises';
+import { appendFile, cp, mkdir, mkdtemp, readFile, readdir, rename, rm, stat, writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
+import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 
 export const V2_TITLE_MARK = ' (v2)';
 const MAKE_SITE = new URL('../../web/make_site.py', import.meta.url).pathname;
+const KEPT = path.join(os.tmpdir(), 'temarik-site-versions');
 
 const sha256 = (data) => createHash('sha256').update(data).digest('hex');
 
@@ -35,35 +39,75 @@ export async function siteVersions({
   site = process.env.TEMARIK_SITE ?? 'build-web/site',
   stage = process.env.TEMARIK_STAGE ?? path.join(path.dirname(path.resolve(site)), 'stage'),
 } = {}) {
-  const v1 = await readBuild('v1', path.resolve(site));
-  const key = sha256(await readFile(path.join(v1.dir, 'sw.js'))).slice(0, 16);
-  const v2Dir = path.join(os.tmpdir(), 'temarik-site-versions', key, 'v2');
+  await mkdir(KEPT, { recursive: true });
+  const work = await mkdtemp(path.join(KEPT, 'making-'));
   try {
-    return { v1, v2: await readBuild('v2', v2Dir) };
-  } catch {
-    await makeV2(path.resolve(stage), v2Dir);
-    return { v1, v2: await readBuild('v2', v2Dir) };
-  }
-}
-
-// Made aside and moved into place in one step: several test workers may
-// ask for it at once, and none may read a half-made one.
-async function makeV2(stage, v2Dir) {
-  await mkdir(path.dirname(v2Dir), { recursive: true });
-  const work = await mkdtemp(path.join(path.dirname(v2Dir), 'making-'));
-  try {
-    const changed = path.join(work, 'stage');
-    await cp(stage, changed, { recursive: true });
-    await changeEveryCodeFile(changed);
-    const made = path.join(work, 'site');
-    // Debian's own Python, which holds the brotli module, as the build uses.
-    execFileSync('/usr/bin/python3', [MAKE_SITE, changed, made], { stdio: ['ignore', 'ignore', 'inherit'] });
-    await rename(made, v2Dir).catch((error) => {
-      if (!['ENOTEMPTY', 'EEXIST'].includes(error.code)) throw error;
-    });
+    await steadyCopy(path.resolve(site), path.join(work, 'v1'));
+    await checkWhole(path.join(work, 'v1'));
+    const key = sha256(await readFile(path.join(work, 'v1', 'sw.js'))).slice(0, 16);
+    const kept = path.join(KEPT, key);
+    if (!(await exists(kept))) await keepWithV2(work, path.resolve(stage), kept);
+    return { v1: await readBuild('v1', path.join(kept, 'v1')), v2: await readBuild('v2', path.join(kept, 'v2')) };
   } finally {
     await rm(work, { recursive: true, force: true });
   }
+}
+
+const exists = (file) => stat(file).then(() => true, () => false);
+
+// Made aside and moved into place in one step: several test workers may
+// ask for it at once, and none may read a half-made one.
+async function keepWithV2(work, stage, kept) {
+  const changed = path.join(work, 'stage');
+  await steadyCopy(stage, changed);
+  await changeEveryCodeFile(changed);
+  // Debian's own Python, which holds the brotli module, as the build uses.
+  execFileSync('/usr/bin/python3', [MAKE_SITE, changed, path.join(work, 'v2')], {
+    stdio: ['ignore', 'ignore', 'inherit'],
+  });
+  await rm(changed, { recursive: true });
+  await rename(work, kept).catch((error) => {
+    if (!['ENOTEMPTY', 'EEXIST'].includes(error.code)) throw error;
+  });
+}
+
+// A copy of a folder that no build was writing while it was taken: the
+// same files, of the same times, before and after.
+async function steadyCopy(from, to) {
+  for (let attempt = 0; attempt < 10; ++attempt) {
+    const before = await listing(from);
+    await rm(to, { recursive: true, force: true });
+    await cp(from, to, { recursive: true });
+    if ((await listing(from)) === before) return;
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+  }
+  throw new Error(`${from} kept changing while it was copied`);
+}
+
+async function listing(dir) {
+  const names = (await readdir(dir)).sort();
+  const times = await Promise.all(names.map(async (name) => (await stat(path.join(dir, name))).mtimeMs));
+  return names.map((name, i) => `${name} ${times[i]}`).join('\n');
+}
+
+// A whole site: every file named after its content holds that content,
+// every compressed copy holds its file, every such name the service worker
+// lists is there.
+async function checkWhole(dir) {
+  const names = await readdir(dir);
+  const read = (name) => readFile(path.join(dir, name));
+  for (const name of names) {
+    const hashed = name.match(/\.([0-9a-f]{12})\.[a-z0-9]+$/);
+    const copy = name.match(/^(.*)\.(gz|br)$/);
+    if (hashed && !sha256(await read(name)).startsWith(hashed[1])) throw new Error(`${name} is not whole`);
+    if (copy) {
+      const unpack = copy[2] === 'gz' ? gunzipSync : brotliDecompressSync;
+      if (!unpack(await read(name)).equals(await read(copy[1]))) throw new Error(`${name} is not ${copy[1]}`);
+    }
+  }
+  const listed = (await read('sw.js')).toString().match(/[\w@.-]+\.[0-9a-f]{12}\.[a-z0-9]+/g) ?? [];
+  const missing = listed.filter((name) => !names.includes(name));
+  if (missing.length) throw new Error(`the site lacks ${missing.join(', ')}`);
 }
 
 async function changeEveryCodeFile(stage) {
@@ -104,18 +148,37 @@ export function copyOrders(v2) {
   return { sorted, reversed: [...sorted].reverse() };
 }
 
-// The cut points of a copy at which what the server can send differs from
-// the cut before: after 0 files, and after each file that is new or
-// changed. A file v1 already holds byte for byte leaves the folder as it
-// was; one the server never sends (`sends(name)` false: say the .gz and .br
-// copies, for a server that does not send them in place of their files)
-// changes nothing a browser can see.
-export function cutPoints(v1, v2, order, sends = () => true) {
+// The cut points of a copy at which what a browser is sent differs from
+// the cut before: after 0 files, and after each file whose arrival changes
+// which build's copy of some file the server sends. `precompressed` lists
+// the copies the server sends in place of a file when they are there, best
+// first (['.br', '.gz'] for a browser that takes both, from a server that
+// sends them; [] for one that never does): a copy that arrives behind a
+// better one still there changes nothing a browser can see, nor does a
+// file v1 already holds byte for byte.
+export function cutPoints(v1, v2, order, precompressed = []) {
+  const writer = new Map([...v1.files.keys()].map((name) => [name, v1]));
+  let before = sentView(writer, precompressed);
   const cuts = [{ copied: 0, last: '' }];
   order.forEach((name, i) => {
-    if (sends(name) && v1.files.get(name) !== v2.files.get(name)) cuts.push({ copied: i + 1, last: name });
+    writer.set(name, v1.files.get(name) === v2.files.get(name) ? writer.get(name) : v2);
+    const now = sentView(writer, precompressed);
+    if (now !== before) cuts.push({ copied: i + 1, last: name });
+    before = now;
   });
   return cuts;
+}
+
+// For each of the site's files, the build whose copy of it the server
+// sends, given which build wrote each name in the folder.
+function sentView(writer, precompressed) {
+  const plain = new Set([...writer.keys()].map((name) => name.replace(/\.(br|gz)$/, '')));
+  const sent = (name) => [...precompressed.map((s) => name + s), name].find((n) => writer.has(n));
+  return [...plain]
+    .sort()
+    .filter(sent)
+    .map((name) => `${name}:${writer.get(sent(name)).label}`)
+    .join(' ');
 }
 
 // A folder to serve, holding v1, that the test then copies v2 over file by
