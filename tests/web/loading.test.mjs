@@ -116,13 +116,16 @@ test('a held Enter before the rules are ready poses one problem, not one a repea
 
 
 // On a slow school network and a slow device, a tap on 出題 the moment it
-// is painted comes long before the drill's module has arrived: the page's
-// first script keeps it.
-test('a tap on 出題 the moment it is painted, on Fast 3G with the CPU slowed 4×, poses the first problem', async ({
+// is painted can come long before the drill's module has arrived: the
+// page's first script keeps it. The module is held back until the tap, so
+// that the tap comes before it whatever the machine's speed.
+test('a tap on 出題 the moment it is painted, on Fast 3G with the CPU slowed 4×, before the module has come, poses the first problem', async ({
   page,
   browserName,
 }) => {
   test.skip(browserName !== 'chromium', 'network and CPU emulation come through DevTools, which only Chromium speaks');
+  // A slowed page on a slow network: a few seconds on a quiet machine.
+  test.setTimeout(120_000);
   const cdp = await page.context().newCDPSession(page);
   await cdp.send('Network.enable');
   await cdp.send('Network.emulateNetworkConditions', {
@@ -132,6 +135,14 @@ test('a tap on 出題 the moment it is painted, on Fast 3G with the CPU slowed 4
     uploadThroughput: (750e3 / 8) * 0.9,
   });
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+  let release;
+  const released = new Promise((resolve) => {
+    release = resolve;
+  });
+  await page.route(/\/drill\.[0-9a-f]{12}\.js$/, async (route) => {
+    await released;
+    await route.continue();
+  });
   await page.goto('./', { waitUntil: 'commit' });
   const d = drill(page);
   const painted = await page.waitForFunction(
@@ -142,7 +153,7 @@ test('a tap on 出題 the moment it is painted, on Fast 3G with the CPU slowed 4
   );
   const box = await painted.jsonValue();
   await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
-  expect(await page.locator('html').getAttribute('data-ready'), 'the tap came before the rules').toBeNull();
+  release();
 
   await expect(d.heading).toHaveText('第1問', { timeout: 30_000 });
   await expect(d.x).toBeFocused();
