@@ -29,19 +29,32 @@ TYPED_TEXT = (
 )
 
 NOTICE = """\
-temarik-gothic.woff2 ("Temarik Gothic") is a Derived Program of IPAGothic
-(ipag.ttf, IPAfont 003.03): a subset of its glyphs, made with fontTools by
-web/subset_font.py in Temarik's sources. It is licensed under the IPA Font
-License Agreement v1.0 below.
+The face beside this file, temarik-gothic.<12 hex digits>.woff2 ("Temarik
+Gothic"; the digits are the start of its SHA-256), is a Derived Program of
+IPAGothic (ipag.ttf, IPAfont 003.03): a subset of its glyphs, made with
+fontTools by web/subset_font.py in Temarik's sources. It is licensed under
+the IPA Font License Agreement v1.0 below.
 
 To use the original instead, get IPAGothic (ipag.ttf) from
-https://moji.or.jp/ipafont/ or Debian's package fonts-ipafont-gothic, and
-point the src of the @font-face rule in drill.css at it.
+https://moji.or.jp/ipafont/ or Debian's package fonts-ipafont-gothic. In
+Temarik's sources, point the src of the @font-face rule in web/drill.css at
+it (url("ipag.ttf") format("truetype")), build the site again with
+script/web and put ipag.ttf beside its index.html. Do not edit the built
+index.html by hand: the build puts the stylesheet inside it and allows it
+by its hash, so the page's Content-Security-Policy would refuse a changed
+stylesheet, and the service worker, which checks every file it keeps
+offline against its digest, would refuse a changed page.
 
-temarik-gothic.woff2 は IPAゴシック（ipag.ttf、IPAフォント 003.03）の派生プ
-ログラム（グリフの部分集合）です。下記の IPAフォントライセンスv1.0 に従いま
-す。元のフォントに置き換えるには、ipag.ttf を入手し、drill.css の
-@font-face の src をそれに向けてください。
+このファイルの隣のフォント temarik-gothic.<16進12桁>.woff2（数字は SHA-256
+の先頭）は IPAゴシック（ipag.ttf、IPAフォント 003.03）の派生プログラム（グ
+リフの部分集合）です。下記の IPAフォントライセンスv1.0 に従います。元のフォ
+ントに置き換えるには、ipag.ttf を入手し、Temarik のソースの web/drill.css
+にある @font-face の src をそれに向け（url("ipag.ttf") format("truetype")）、
+script/web でサイトを作り直して、その index.html の隣に ipag.ttf を置いてく
+ださい。出来上がった index.html を直接書き換えないでください。スタイルシー
+トはビルド時にページへ埋め込まれ、そのハッシュで許可されているため、書き換
+えるとページの Content-Security-Policy がスタイルシートを拒み、オフライン用
+のファイルを要約値で確かめる Service Worker もページを拒みます。
 
 """
 
