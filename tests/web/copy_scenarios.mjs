@@ -301,52 +301,35 @@ export function cutsOfBothOrders({ v1, v2 }, precompressed) {
   return cuts;
 }
 
-// Cuts in runs of `size`, for tests that each stay well inside their time.
-function inRuns(cuts, size) {
-  const runs = [];
-  for (let i = 0; i < cuts.length; i += size) runs.push(cuts.slice(i, i + size));
-  return runs;
-}
-
 function cutName(cut) {
   return `${cut.orderName} copy stopped after ${cut.copied} of ${cut.of} files`;
-}
-
-function runName(run) {
-  const orders = [...new Set(run.map((cut) => cut.orderName))];
-  return orders
-    .map((orderName) => {
-      const own = run.filter((cut) => cut.orderName === orderName);
-      return `${orderName} copy stopped after ${own.map((cut) => cut.copied).join(', ')} of ${own[0].of} files`;
-    })
-    .join('; ');
 }
 
 // The tests of every scenario at every cut, for a test function whose
 // `driver` fixture speaks to the page (tests/web/fixtures.mjs or
 // tests/servers/fixtures.mjs): `serve(dir)` serves a folder, `precompressed`
 // says which copies it sends in place of a file (see cutPoints), `tag` ends
-// each title. Two cuts to a test keep each well inside its time.
+// each title. One cut to a test keeps each well inside its time.
 export function declareCopyTests(test, builds, { serve, precompressed, tag = '' }) {
   const cuts = cutsOfBothOrders(builds, precompressed);
   const atCut = async (cut, scenario) => {
     const copy = await startCopy(builds, cut.order, serve);
     try {
-      return await test.step(cutName(cut), () => scenario(copy));
+      return await scenario(copy);
     } finally {
       await copy.stop();
     }
   };
   test.beforeEach(({ driver }) => letHalfCopiedPagesLog(driver));
 
-  for (const run of inRuns(cuts, 2)) {
-    test(`a learner who played v1 comes back mid-copy, ${runName(run)}${tag}`, async ({ driver }) => {
-      for (const cut of run) await atCut(cut, (copy) => returningLearner(driver, copy, builds, cut));
+  for (const cut of cuts) {
+    test(`a learner who played v1 comes back mid-copy, ${cutName(cut)}${tag}`, async ({ driver }) => {
+      await atCut(cut, (copy) => returningLearner(driver, copy, builds, cut));
     });
   }
-  for (const run of inRuns(cuts, 2)) {
-    test(`a first visit mid-copy, ${runName(run)}${tag}`, async ({ driver }) => {
-      for (const cut of run) noteFirstVisit(cut, await atCut(cut, (copy) => firstVisit(driver, copy, builds, cut)));
+  for (const cut of cuts) {
+    test(`a first visit mid-copy, ${cutName(cut)}${tag}`, async ({ driver }) => {
+      noteFirstVisit(cut, await atCut(cut, (copy) => firstVisit(driver, copy, builds, cut)));
     });
   }
   for (const orderName of ['sorted', 'reversed']) {
