@@ -4,14 +4,19 @@
 // tests' authority, behind the small driver the page's helpers
 // (tests/web/drill_page.mjs) speak to.
 import { test as base, expect } from '@playwright/test';
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import https from 'node:https';
+import net from 'node:net';
+import os from 'node:os';
 import path from 'node:path';
 import { startServer } from './servers.mjs';
-import { authority, firefoxProfile } from './trust.mjs';
+import { authority, firefoxProfile, systemBundleWithAuthority } from './trust.mjs';
+import { openSession } from '../web/webdriver.mjs';
 
 export const SITE = path.resolve(process.env.TEMARIK_SITE ?? 'build-web/site');
 export const VIEWPORT = { width: 1280, height: 720 };
+const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
 // Connections kept open from one request to the next, as a browser keeps them.
 let agent;
@@ -38,18 +43,96 @@ function playwrightDriver(page) {
   page.on('console', (m) => m.type() === 'error' && troubles.push(`console error: ${m.text()}`));
   page.on('request', (r) => troubles.push({ request: r.url() }));
   return {
-    page,
-    troubles: () => troubles,
+    troubles: async () => troubles,
     goto: (url) => page.goto(url),
-    reload: () => page.reload(),
     evaluate: (fn, arg) => page.evaluate(fn, arg),
     press: (key) => page.keyboard.press(key),
     type: (text) => page.keyboard.type(text),
+    close: async () => {
+      await page.close();
+      // A context of its own (Chromium), not Firefox's persistent one.
+      if (page.context().browser()) await page.context().close();
+    },
   };
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.listen(0, '127.0.0.1', () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+    server.on('error', reject);
+  });
+}
+
+// WebKitGTK trusts what GnuTLS reads from the machine's bundle of
+// authorities, /etc/ssl/certs/ca-certificates.crt. Its programs run in a
+// mount namespace of their own where that file is the machine's bundle plus
+// the tests' authority; the machine is left as it is. As a normal user the
+// namespace needs a user namespace too.
+function spawnTrustingWebKit(command, args, options = {}) {
+  const namespace = process.getuid() === 0 ? ['--mount'] : ['--user', '--map-root-user', '--mount'];
+  const mount = 'mount --bind "$1" /etc/ssl/certs/ca-certificates.crt && shift && exec "$@"';
+  return spawn('unshare', [...namespace, '--propagation', 'private', 'sh', '-c', mount, 'sh',
+    systemBundleWithAuthority(), command, ...args], { stdio: 'ignore', ...options });
+}
+
+async function startTrustingWebDriver() {
+  const port = await freePort();
+  const child = spawnTrustingWebKit('WebKitWebDriver', [`--port=${port}`]);
+  const url = `http://127.0.0.1:${port}`;
+  for (let i = 0; i < 200 && child.exitCode === null; ++i) {
+    try {
+      if ((await fetch(`${url}/status`)).ok) return { url, stop: () => child.kill() };
+    } catch {
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+  }
+  child.kill();
+  throw new Error('WebKitWebDriver did not start in its namespace');
+}
+
+// Under automation MiniBrowser keeps no cache on disk, and its service
+// worker cannot take what the page has just loaded from it, as a learner's
+// browser does: so a visit's cost is taken from a MiniBrowser of its own,
+// with a fresh profile on disk, left alone until the server has had no
+// request for a few seconds after the service worker's last file.
+export async function plainWebKitVisit(server) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'temarik-webkit-'));
+  const env = { ...process.env, HOME: profile, XDG_CACHE_HOME: `${profile}/cache`,
+    XDG_DATA_HOME: `${profile}/data`, XDG_CONFIG_HOME: `${profile}/config` };
+  // A process group of its own: its helper processes end with it.
+  const browser = spawnTrustingWebKit(MINIBROWSER, [server.url], { env, detached: true });
+  try {
+    const settled = (requests) => requests.some((r) => r.path.endsWith('/manifest.webmanifest'));
+    let seen = -1;
+    let since = Date.now();
+    for (const started = Date.now(); Date.now() - started < 60_000;) {
+      const count = server.requests().length;
+      if (count !== seen) [seen, since] = [count, Date.now()];
+      else if (settled(server.requests()) && Date.now() - since > 4000) return server.requests();
+      await new Promise((resolve) => setTimeout(resolve, 250));
+    }
+    throw new Error(`the visit did not settle: ${JSON.stringify(server.requests())}`);
+  } finally {
+    const gone = new Promise((resolve) =>
+      (browser.exitCode ?? browser.signalCode) === null ? browser.once('exit', resolve) : resolve());
+    try {
+      process.kill(-browser.pid, 'SIGKILL');
+    } catch {
+      // Already gone.
+    }
+    await gone;
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+  }
 }
 
 export const test = base.extend({
   serverKind: ['nginx', { option: true, scope: 'worker' }],
+  // Which driver: Playwright's, or WebKitGTK's own (as the root configuration).
+  engine: ['playwright', { option: true, scope: 'worker' }],
 
   // The server the tests that need not stop it share.
   server: [
@@ -77,7 +160,13 @@ export const test = base.extend({
   // Firefox from its profile, so it runs in a profile of its own, one
   // context for the worker (each test's server is a new origin anyway).
   engineBrowser: [
-    async ({ playwright, browserName, launchOptions, channel }, use) => {
+    async ({ engine, playwright, browserName, launchOptions, channel }, use) => {
+      if (engine === 'webkitgtk') {
+        const server = await startTrustingWebDriver();
+        await use({ newDriver: () => openSession(server, VIEWPORT) });
+        server.stop();
+        return;
+      }
       if (browserName === 'firefox') {
         const profile = firefoxProfile();
         const context = await playwright.firefox.launchPersistentContext(profile, {
@@ -86,7 +175,7 @@ export const test = base.extend({
           viewport: VIEWPORT,
           locale: 'ja-JP',
         });
-        await use({ newPage: () => context.newPage() });
+        await use({ newDriver: async () => playwrightDriver(await context.newPage()) });
         await context.close();
         fs.rmSync(profile, { recursive: true, force: true });
         return;
@@ -96,7 +185,8 @@ export const test = base.extend({
         env: { ...process.env, HOME: authority().home },
       });
       await use({
-        newPage: async () => (await browser.newContext({ viewport: VIEWPORT, locale: 'ja-JP' })).newPage(),
+        newDriver: async () =>
+          playwrightDriver(await (await browser.newContext({ viewport: VIEWPORT, locale: 'ja-JP' })).newPage()),
       });
       await browser.close();
     },
@@ -106,14 +196,12 @@ export const test = base.extend({
   // A page, checked at the end for script errors and for requests that
   // left the servers the test opened.
   driver: async ({ engineBrowser }, use) => {
-    const page = await engineBrowser.newPage();
-    const driver = playwrightDriver(page);
+    const driver = await engineBrowser.newDriver();
     driver.sites = new Set();
     await use(driver);
     const inSite = (url) => url.startsWith('data:') || driver.sites.has(new URL(url).origin);
-    const troubles = driver.troubles().filter((t) => !t.request || !inSite(t.request));
-    await page.close();
-    if (page.context().browser()) await page.context().close();
+    const troubles = (await driver.troubles()).filter((t) => !t.request || !inSite(t.request));
+    await driver.close();
     expect(troubles.map((t) => (t.request ? `request to ${t.request}` : t)), 'troubles in the page').toEqual([]);
   },
 });

@@ -16,9 +16,7 @@ process.env.TEMARIK_SERVERS_AUTHORITY ??= path.join(root, 'build-web/servers/aut
 authority();
 
 const SERVERS = ['nginx', 'apache'];
-// WebKitGTK trusts only the machine's own authorities (GnuTLS reads
-// /etc/ssl/certs), which a test may not change: it is not run here.
-const browsers = pages.projects.filter((p) => ['chromium', 'firefox'].includes(p.name));
+const browsers = pages.projects;
 
 export default defineConfig({
   testDir: '.',

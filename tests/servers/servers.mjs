@@ -46,6 +46,9 @@ export function snippet(kind, folder, { brotli = true } = {}) {
   return text;
 }
 
+// The harness's own request, asked until the server answers; not one of the test's.
+const PROBE = '?harness-probe';
+
 // One line of the access log per reply, written by the server in the same
 // shape: the path asked for, the status, the body's bytes and its encoding.
 function readLog(file) {
@@ -58,8 +61,9 @@ function readLog(file) {
   return text
     .split('\n')
     .filter(Boolean)
-    .map((line) => {
-      const [target, status, bytes, encoding] = line.split('\t');
+    .map((line) => line.split('\t'))
+    .filter(([target]) => !target.endsWith(PROBE))
+    .map(([target, status, bytes, encoding]) => {
       const entry = { path: target.split('?')[0], status: Number(status), bytes: Number(bytes) || 0 };
       if (encoding && encoding !== '-') entry.encoding = encoding;
       return entry;
@@ -217,18 +221,28 @@ async function launch(kind, folder, options) {
       return { failed: why || `${kind} did not answer` };
     }
     try {
-      if ((await get(url, ca)) === 200) break;
+      if ((await get(url + PROBE, ca)) === 200) break;
     } catch {
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
   }
-  // The readiness probe is not a request of the test's.
-  const skipped = readLog(run.log).length;
   let kept = null;
+  const requests = () => kept ?? readLog(run.log);
   return {
     url,
     origin,
-    requests: () => (kept ?? readLog(run.log)).slice(skipped),
+    requests,
+    // The server writes a reply's line once it has sent it: the client may
+    // have the reply a moment before. These are the requests once the log
+    // has not grown for a third of a second.
+    settled: async () => {
+      let seen = requests().length;
+      for (let quiet = 0; quiet < 300; quiet += 50) {
+        await new Promise((resolve) => setTimeout(resolve, 50));
+        if (requests().length !== seen) [seen, quiet] = [requests().length, -50];
+      }
+      return requests();
+    },
     stop: async () => {
       if (kept) return;
       child.kill('SIGTERM');
@@ -242,7 +256,8 @@ async function launch(kind, folder, options) {
 // kind: 'nginx' or 'apache'; folder: the site, served at url
 // (https://127.0.0.1:PORT/temarik/). requests() reads the server's access
 // log: one { path, status, bytes (of the body), encoding? } per reply, in
-// order. options.brotli = false runs nginx without its brotli module and
+// order; settled() gives the same once the last replies are written there.
+// stop() ends the server (requests() still answers). options.brotli = false runs nginx without its brotli module and
 // the snippet's brotli line, as a school without the module has it.
 export async function startServer(kind, folder, options = {}) {
   if (kind !== 'nginx' && kind !== 'apache') throw new Error(`no such server: ${kind}`);

@@ -5,7 +5,7 @@
 // (@browser).
 import fs from 'node:fs';
 import path from 'node:path';
-import { test, expect, request, SITE, VIEWPORT } from './fixtures.mjs';
+import { test, expect, plainWebKitVisit, request, SITE, VIEWPORT } from './fixtures.mjs';
 import { openDrill, rightAnswer, shows, typeAnswer, untilOffline } from '../web/drill_page.mjs';
 
 const HASHED = /\.[0-9a-f]{12}\.[a-z0-9]+$/;
@@ -116,7 +116,7 @@ test.describe('what the server sends @http', () => {
         }
       }
     }
-    const logged = server.requests().filter((r) => r.status === 304);
+    const logged = (await server.settled()).filter((r) => r.status === 304);
     expect(logged.length).toBeGreaterThanOrEqual(asked.length * 6);
     expect(logged.every((r) => r.bytes === 0)).toBe(true);
   });
@@ -185,33 +185,28 @@ function report(testInfo, label, requests) {
 }
 
 test.describe('the drill served @browser', () => {
-  test(`a first visit at ${VIEWPORT.width}×${VIEWPORT.height} plays a keyboard round; it and its offline copy stay under ${FIRST_VISIT_CEILING / 1000} KB`, async ({
+  // One learner's story: the first visit, what it cost, and the next visit
+  // with the server gone.
+  test(`a first visit at ${VIEWPORT.width}×${VIEWPORT.height} plays a keyboard round and costs at most ${FIRST_VISIT_CEILING / 1000} KB with its offline copy; with the server stopped the page opens again and plays`, async ({
     driver,
+    engine,
     startOwnServer,
   }, testInfo) => {
     const server = await startOwnServer();
+    // WebKitGTK's cost is taken in a browser of its own, meanwhile.
+    const plainVisit = engine === 'webkitgtk' ? plainWebKitVisit(await startOwnServer()) : null;
     await openDrill(driver, server.url);
     await playKeyboardRound(driver);
     await untilOffline(driver);
-    await expect.poll(() => offlineCopyMissing(driver), { timeout: 20_000 }).toEqual([]);
-    const total = report(testInfo, 'first visit', server.requests());
-    expect(server.requests().every((r) => r.status === 200 || r.status === 304)).toBe(true);
-    expect(total).toBeLessThanOrEqual(FIRST_VISIT_CEILING);
-  });
+    await expect.poll(() => offlineCopyMissing(driver), { timeout: 30_000 }).toEqual([]);
+    const requests = plainVisit ? await plainVisit : await server.settled();
+    const total = report(testInfo, 'first visit', requests);
+    expect(requests.every((r) => r.status === 200 || r.status === 304)).toBe(true);
+    expect.soft(total).toBeLessThanOrEqual(FIRST_VISIT_CEILING);
 
-  test('with the server stopped, a reload plays a round through the service worker', async ({
-    driver,
-    startOwnServer,
-  }) => {
-    const server = await startOwnServer();
-    await openDrill(driver, server.url);
-    await untilOffline(driver);
-    await expect.poll(() => offlineCopyMissing(driver), { timeout: 20_000 }).toEqual([]);
     await server.stop();
     await expect(request(server.url)).rejects.toThrow();
-
-    await driver.reload();
-    await expect.poll(() => driver.evaluate(() => document.documentElement.dataset.ready)).toBe('1');
+    await openDrill(driver, server.url);
     await playKeyboardRound(driver);
   });
 });

@@ -83,3 +83,17 @@ export function firefoxProfile() {
     fs.copyFileSync(path.join(nssdb, file), path.join(profile, file));
   return profile;
 }
+
+// The machine's bundle of authorities with the tests' own added, for an
+// engine that reads only that bundle (WebKitGTK through GnuTLS).
+export function systemBundleWithAuthority() {
+  const { dir, certificate } = authority();
+  const bundle = path.join(dir, 'ca-certificates.crt');
+  if (!fs.existsSync(bundle)) {
+    const system = fs.readFileSync('/etc/ssl/certs/ca-certificates.crt');
+    const fresh = `${bundle}.${process.pid}`;
+    fs.writeFileSync(fresh, Buffer.concat([system, Buffer.from('\n'), fs.readFileSync(certificate)]));
+    fs.renameSync(fresh, bundle);
+  }
+  return bundle;
+}
