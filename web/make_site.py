@@ -12,7 +12,8 @@ Usage: make_site.py STAGE SITE
   of the site over an older one takes, and a server may let browsers keep
   those files for good.
 - The stylesheet and the page's first script go inside the page, which its
-  Content-Security-Policy allows by their hashes alone.
+  Content-Security-Policy allows by their hashes alone. The scripts lose
+  their comments and indentation, which only the sources need.
 - The service worker is stamped with this build's table of files and their
   SHA-256 digests, against which it checks every file it keeps offline.
 - Every text file gets a gzip and a brotli copy beside it.
@@ -91,7 +92,9 @@ def compact_css(css):
 
 
 def compact_script(js):
-    """The script without its whole-line comments and indentation."""
+    """The script without its whole-line comments and indentation. No
+    string or template in the page's scripts spans lines, so this cannot
+    change what they do."""
     lines = (line.strip() for line in js.splitlines())
     return "\n".join(line for line in lines if line and not line.startswith("//"))
 
@@ -152,7 +155,7 @@ def main(stage, site):
     for name in CONTENT_NAMED:
         data = read(name)
         if name.endswith(".js"):
-            data = rewrite_names(data.decode("utf-8"), names).encode("utf-8")
+            data = compact_script(rewrite_names(data.decode("utf-8"), names)).encode("utf-8")
         names[name] = content_name(name, data)
         contents[names[name]] = data
 
@@ -164,7 +167,7 @@ def main(stage, site):
                                                      names).encode("utf-8")
     contents["temarik-gothic-LICENSE.txt"] = read("temarik-gothic-LICENSE.txt")
     template = read("service_worker.js").decode("utf-8")
-    contents["sw.js"] = service_worker(template, contents, names).encode("utf-8")
+    contents["sw.js"] = compact_script(service_worker(template, contents, names)).encode("utf-8")
 
     fresh_folder(site)
     for name, data in sorted(contents.items()):

@@ -11,11 +11,16 @@ async function playRight(driver) {
   await shows(driver, { verdict: '○' });
 }
 
-test('no inline script or eval is allowed, and the drill plays under that', async ({ driver }) => {
+test("no inline script but the page's own and no eval is allowed, and the drill plays under that", async ({
+  driver,
+}) => {
   await openDrill(driver);
-  const { policy, inlineScripts } = await driver.evaluate(() => ({
+  const { policy, inlineScripts } = await driver.evaluate(async () => ({
     policy: document.querySelector('meta[http-equiv="Content-Security-Policy"]').content,
-    inlineScripts: document.querySelectorAll('script:not([src])').length,
+    inlineScripts: await Promise.all([...document.querySelectorAll('script:not([src])')].map(async (script) => {
+      const digest = await crypto.subtle.digest('SHA-256', new TextEncoder().encode(script.textContent));
+      return `'sha256-${btoa(String.fromCharCode(...new Uint8Array(digest)))}'`;
+    })),
   }));
   const directives = Object.fromEntries(
     policy.split(';').map((d) => d.trim().split(/\s+/)).filter((d) => d[0]).map(([name, ...values]) => [name, values]),
@@ -24,8 +29,9 @@ test('no inline script or eval is allowed, and the drill plays under that', asyn
   expect(scripts).toBeDefined();
   expect(scripts).not.toContain("'unsafe-inline'");
   expect(scripts).not.toContain("'unsafe-eval'");
-  expect(scripts.every((s) => ["'self'", "'wasm-unsafe-eval'"].includes(s))).toBe(true);
-  expect(inlineScripts).toBe(0);
+  // The page's first script, allowed by its hash alone.
+  expect(inlineScripts).toHaveLength(1);
+  expect(scripts.sort()).toEqual(["'self'", "'wasm-unsafe-eval'", ...inlineScripts].sort());
   // Only directives every engine knows (WebKit reports any other as an
   // error on every load), with nothing left to the default but the manifest.
   expect(Object.keys(directives).sort()).toEqual([
