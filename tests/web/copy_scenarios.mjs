@@ -13,11 +13,13 @@ const ARRIVAL_TIMEOUT = 15_000;
 
 // What an engine logs for a page caught halfway through the copy, whose
 // page names files not there yet: the 404s and what fails for want of
-// them. (WebKitGTK's driver shows no console.)
+// them (a server's 404 page read as the rules). WebKitGTK's driver shows no
+// console.
 const HALF_COPIED_LINES = [
   // Chromium
   /^console error: Failed to load resource: the server responded with a status of 404 \(Not Found\)$/,
   /^page error: WebAssembly\.instantiate\(\): BufferSource argument is empty$/,
+  /^page error: WebAssembly\.instantiate\(\): expected magic word 00 61 73 6d, found [0-9a-f ]+ @\+0$/,
   // Firefox
   /^page error: wasm validation error: at offset 0: failed to match magic number$/,
   /^page error: Loading module from “[^”]+” was blocked because of a disallowed MIME type \(“[^”]*”\)\.$/,
@@ -27,13 +29,12 @@ const HALF_COPIED_LINES = [
 // only while a page caught halfway waits to play (the scenario marks that
 // span with driver.halfCopied(true) and (false)).
 export function letHalfCopiedPagesLog(driver) {
-  if (!driver.page) return;
   const all = driver.troubles;
   const spans = [];
+  const count = async () => (await all()).length;
   driver.halfCopied = async (starting) => {
-    const count = (await all()).length;
-    if (starting) spans.push([count, Infinity]);
-    else spans.at(-1)[1] = count;
+    if (starting) spans.push([await count(), Infinity]);
+    else spans.at(-1)[1] = await count();
   };
   const expected = (trouble, i) =>
     spans.some(([from, to]) => i >= from && i < to) && HALF_COPIED_LINES.some((line) => line.test(trouble));
@@ -223,9 +224,9 @@ export async function returningLearner(driver, copy, builds, cut) {
 export async function firstVisit(driver, copy, builds, cut) {
   await copy.copyUntil(cut.copied);
   const asked = copy.server.requests().length;
-  await driver.halfCopied?.(true);
+  await driver.halfCopied(true);
   const first = await visit(driver, copy.url);
-  if (first === 'plays') await driver.halfCopied?.(false);
+  if (first === 'plays') await driver.halfCopied(false);
   let kept = 'none';
   let shown = 'broken';
   if (first === 'plays') {
@@ -243,7 +244,7 @@ export async function firstVisit(driver, copy, builds, cut) {
   await copy.complete();
   if (first === 'broken') {
     await recovers(driver);
-    await driver.halfCopied?.(false);
+    await driver.halfCopied(false);
     expect(await shownBuild(driver, copy.url, builds)).toBe('v2');
     await playRound(driver);
   } else if (kept === 'v1') {
