@@ -44,7 +44,9 @@ export async function siteVersions({
   try {
     await steadyCopy(path.resolve(site), path.join(work, 'v1'));
     await checkWhole(path.join(work, 'v1'));
-    const key = sha256(await readFile(path.join(work, 'v1', 'sw.js'))).slice(0, 16);
+    // A new site, or a new way of making v2 from it, makes a new pair.
+    const recipe = await readFile(new URL(import.meta.url));
+    const key = sha256(Buffer.concat([await readFile(path.join(work, 'v1', 'sw.js')), recipe])).slice(0, 16);
     const kept = path.join(KEPT, key);
     if (!(await exists(kept))) await keepWithV2(work, path.resolve(stage), kept);
     return { v1: await readBuild('v1', path.join(kept, 'v1')), v2: await readBuild('v2', path.join(kept, 'v2')) };
@@ -66,6 +68,9 @@ async function keepWithV2(work, stage, kept) {
     stdio: ['ignore', 'ignore', 'inherit'],
   });
   await rm(changed, { recursive: true });
+  const v1 = await readdir(path.join(work, 'v1'));
+  const kept1 = (await readdir(path.join(work, 'v2'))).filter((n) => /\.[0-9a-f]{12}\.(js|wasm)$/.test(n) && v1.includes(n));
+  if (kept1.length) throw new Error(`v2 has v1's ${kept1.join(', ')}: the change made no difference`);
   await rename(work, kept).catch((error) => {
     if (!['ENOTEMPTY', 'EEXIST'].includes(error.code)) throw error;
   });
@@ -115,8 +120,9 @@ async function changeEveryCodeFile(stage) {
   const text = await readFile(page, 'utf8');
   if ((text.match(/<\/title>/g) ?? []).length !== 1) throw new Error('the stage page has no single <title>');
   await writeFile(page, text.replace('</title>', `${V2_TITLE_MARK}</title>`));
+  // A statement, not a comment: the site is built without its comments.
   for (const module of ['drill.js', 'rules.js']) {
-    await appendFile(path.join(stage, module), '// The second build of the interrupted-copy tests.\n');
+    await appendFile(path.join(stage, module), "\nexport const secondBuild = 'v2';\n");
   }
   await appendFile(path.join(stage, 'temarik.wasm'), customSection('temarik-v2', Buffer.from('second build')));
 }
