@@ -159,3 +159,33 @@ test('a tap on 出題 the moment it is painted, on Fast 3G with the CPU slowed 4
   await expect(d.x).toBeFocused();
   await expect(d.pose).toBeHidden();
 });
+
+// A teacher's copy of a new build may still be under way: the new page is
+// there, its module not yet. The page tries again by itself, past the
+// browser's cache, and plays once the module has come.
+test('a page whose module is not there yet tries again until it is, and then plays', async ({ page, driver }) => {
+  // What each engine says of the missing module, and nothing else, is let
+  // through the check of the page's troubles.
+  const missing = [
+    /^console error: Failed to load resource: the server responded with a status of 404 \(Not Found\)$/,
+    /^page error: Loading module from “[^”]+\/drill\.[0-9a-f]{12}\.js” was blocked because of a disallowed MIME type \(“”\)\.$/,
+  ];
+  const all = driver.troubles;
+  driver.troubles = async () => (await all()).filter((t) => !missing.some((line) => line.test(t)));
+  let refused = 0;
+  await page.route(/\/drill\.[0-9a-f]{12}\.js$/, async (route) => {
+    if (refused < 2) {
+      refused += 1;
+      await route.fulfill({ status: 404, body: '' });
+    } else {
+      await route.continue();
+    }
+  });
+  await page.goto('./');
+  await expect(page.locator('html')).toHaveAttribute('data-ready', '1', { timeout: 20_000 });
+  expect(refused).toBe(2);
+  const d = drill(page);
+  await expect(d.pose).toBeFocused();
+  await page.keyboard.press('Enter');
+  await expect(d.heading).toHaveText('第1問');
+});
