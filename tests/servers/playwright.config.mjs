@@ -20,7 +20,7 @@ const browsers = pages.projects;
 
 export default defineConfig({
   testDir: '.',
-  testMatch: 'servers.test.mjs',
+  testMatch: '*.test.mjs',
   outputDir: path.join(root, 'build-web/servers/test-results'),
   timeout: 90_000,
   expect: { timeout: 15_000 },
@@ -34,7 +34,9 @@ export default defineConfig({
       browsers.map((browser) => ({
         name: `${server}-${browser.name}`,
         grep: /@browser/,
-        use: { ...browser.use, serverKind: server },
+        // WebKitGTK is driven by the tests' own adapter; a test that asks
+        // which engine it meets is told WebKit.
+        use: { ...(browser.use.engine === 'webkitgtk' && { browserName: 'webkit' }), ...browser.use, serverKind: server },
       }))),
   ],
   use: {
