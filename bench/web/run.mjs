@@ -1,12 +1,14 @@
 // The web page's benchmark, in Debian's headless Chromium:
 // - startup: navigation to the drill being ready (data-ready: the rules
 //   loaded, 出題 acts at once) against the same first screen with no script
-//   (the site's own page without its module and the preloads the module
-//   asks for), and against a bare page of one label in the same face; at
+//   (the site's own page without its scripts and the preloads they ask
+//   for), and against a bare page of one label in the same face; at
 //   full speed, with the processor slowed 4× (a school Chromebook) and on
 //   DevTools' "Fast 3G"; alternating runs, each in a fresh context with the
 //   service worker blocked, as on a first visit;
-// - bytes of the first load at 1280×720, each file gzipped and brotli'd;
+// - bytes of the first load at 1280×720, each file gzipped and brotli'd,
+//   and of a whole first visit as the server sees it, the service worker's
+//   offline copy included;
 // - the work of one click in the page, timed with performance.now();
 // - Lighthouse's four categories, mobile and desktop presets.
 // Usage: node bench/web/run.mjs SITE_DIR [RUNS]
