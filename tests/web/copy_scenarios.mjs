@@ -198,9 +198,9 @@ export async function cachedBuild(driver, url, builds) {
 // plays, v2 shows on the second after the copy at the latest, and only
 // v2's cache is left.
 export async function returningLearner(driver, copy, builds, cut) {
+  // Controlled once its service worker has taken over: installed whole.
   expect(await visit(driver, copy.url)).toBe('plays');
   await untilOffline(driver);
-  await settle(driver);
   expect(await cachedBuild(driver, copy.url, builds)).toBe('v1');
 
   await copy.copyUntil(cut.copied);
@@ -269,7 +269,6 @@ export async function firstVisit(driver, copy, builds, cut) {
 export async function tabLeftOpen(driver, copy, builds, cuts) {
   await arriveAndPlay(driver, copy.url, builds, 'v1');
   await untilOffline(driver);
-  await settle(driver);
   for (const cut of cuts) {
     await copy.copyUntil(cut.copied);
     await settle(driver);
@@ -310,8 +309,10 @@ function cutName(cut) {
 // `driver` fixture speaks to the page (tests/web/fixtures.mjs or
 // tests/servers/fixtures.mjs): `serve(dir)` serves a folder, `precompressed`
 // says which copies it sends in place of a file (see cutPoints), `tag` ends
-// each title. One cut to a test keeps each well inside its time.
+// each title. One cut to a test, with four visits and three rounds at the
+// most, takes up to 40 s on a loaded 2-core machine: a third of its time.
 export function declareCopyTests(test, builds, { serve, precompressed, tag = '' }) {
+  test.describe.configure({ timeout: 120_000 });
   const cuts = cutsOfBothOrders(builds, precompressed);
   const atCut = async (cut, scenario) => {
     const copy = await startCopy(builds, cut.order, serve);

@@ -10,8 +10,6 @@ import { serveSite } from './site_server.mjs';
 import { siteVersions } from './site_versions.mjs';
 import { declareCopyTests } from './copy_scenarios.mjs';
 
-test.describe.configure({ timeout: 90_000 });
-
 // Served as the site asks a host to serve it: names that carry their
 // content's hash kept for a year, the others revalidated each time. This
 // server sends no .gz or .br copy in place of its file; the real servers
