@@ -96,26 +96,27 @@ async function startTrustingWebDriver() {
 
 // Under automation MiniBrowser keeps no cache on disk, and its service
 // worker cannot take what the page has just loaded from it, as a learner's
-// browser does: so a visit's cost is taken from a MiniBrowser of its own,
-// with a fresh profile on disk, left alone until the server has had no
-// request for a few seconds after the service worker's last file.
-export async function plainWebKitVisit(server) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'temarik-webkit-'));
+// browser does: so what a visit costs in WebKitGTK is taken from a
+// MiniBrowser of its own, with a profile on disk, started for each visit
+// and left alone until the server has had no request for a few seconds
+// once `done(requests)` holds. The replies of that visit.
+export async function plainWebKitVisit(server, profile, done) {
   const env = { ...process.env, HOME: profile, XDG_CACHE_HOME: `${profile}/cache`,
     XDG_DATA_HOME: `${profile}/data`, XDG_CONFIG_HOME: `${profile}/config` };
+  const before = (await server.settled()).length;
+  const visit = () => server.requests().slice(before);
   // A process group of its own: its helper processes end with it.
   const browser = spawnTrustingWebKit(MINIBROWSER, [server.url], { env, detached: true });
   try {
-    const settled = (requests) => requests.some((r) => r.path.endsWith('/manifest.webmanifest'));
     let seen = -1;
     let since = Date.now();
     for (const started = Date.now(); Date.now() - started < 60_000;) {
-      const count = server.requests().length;
+      const count = visit().length;
       if (count !== seen) [seen, since] = [count, Date.now()];
-      else if (settled(server.requests()) && Date.now() - since > 4000) return server.requests();
+      else if (count && done(visit()) && Date.now() - since > 4000) return visit();
       await new Promise((resolve) => setTimeout(resolve, 250));
     }
-    throw new Error(`the visit did not settle: ${JSON.stringify(server.requests())}`);
+    throw new Error(`the visit did not settle: ${JSON.stringify(visit())}`);
   } finally {
     const gone = new Promise((resolve) =>
       (browser.exitCode ?? browser.signalCode) === null ? browser.once('exit', resolve) : resolve());
@@ -125,8 +126,11 @@ export async function plainWebKitVisit(server) {
       // Already gone.
     }
     await gone;
-    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   }
+}
+
+export function webKitProfile() {
+  return fs.mkdtempSync(path.join(os.tmpdir(), 'temarik-webkit-'));
 }
 
 export const test = base.extend({

@@ -21,8 +21,18 @@ const PLACEHOLDER = '/var/www/temarik';
 const isRoot = process.getuid?.() === 0;
 const running = new Set();
 
+// Each server runs in a process group of its own, workers included: a
+// test process that ends leaves none of them behind.
+function signal(child, name) {
+  try {
+    process.kill(-child.pid, name);
+  } catch {
+    // Already gone.
+  }
+}
+
 process.on('exit', () => {
-  for (const child of running) child.kill('SIGKILL');
+  for (const child of running) signal(child, 'SIGKILL');
 });
 
 function freePort() {
@@ -203,7 +213,7 @@ async function launch(kind, folder, options) {
   const setup = kind === 'nginx' ? nginxConfig : apacheConfig;
   const run = setup(dir, { port, folder: path.resolve(folder), certificate, ...options });
   const output = [];
-  const child = spawn(run.command, run.args, { env: run.env, stdio: ['ignore', 'pipe', 'pipe'] });
+  const child = spawn(run.command, run.args, { env: run.env, stdio: ['ignore', 'pipe', 'pipe'], detached: true });
   child.stdout.on('data', (d) => output.push(d));
   child.stderr.on('data', (d) => output.push(d));
   running.add(child);
@@ -214,7 +224,7 @@ async function launch(kind, folder, options) {
   const deadline = Date.now() + 15_000;
   for (;;) {
     if (child.exitCode !== null || child.signalCode !== null || Date.now() > deadline) {
-      child.kill('SIGKILL');
+      signal(child, 'SIGKILL');
       const errors = fs.existsSync(run.errors) ? fs.readFileSync(run.errors, 'utf8') : '';
       fs.rmSync(dir, { recursive: true, force: true });
       const why = `${Buffer.concat(output).toString()}${errors}`.trim();
@@ -245,8 +255,9 @@ async function launch(kind, folder, options) {
     },
     stop: async () => {
       if (kept) return;
-      child.kill('SIGTERM');
+      signal(child, 'SIGTERM');
       await exited(child);
+      signal(child, 'SIGKILL');
       kept = readLog(run.log);
       fs.rmSync(dir, { recursive: true, force: true });
     },

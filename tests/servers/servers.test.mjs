@@ -4,9 +4,12 @@
 // and the drill in real browsers, first visit, cost and offline play
 // (@browser).
 import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
-import { test, expect, plainWebKitVisit, request, SITE, VIEWPORT } from './fixtures.mjs';
+import { test, expect, plainWebKitVisit, request, SITE, VIEWPORT, webKitProfile } from './fixtures.mjs';
+import { startServer } from './servers.mjs';
 import { openDrill, rightAnswer, shows, typeAnswer, untilOffline } from '../web/drill_page.mjs';
+import { siteVersions } from '../web/site_versions.mjs';
 
 const HASHED = /\.[0-9a-f]{12}\.[a-z0-9]+$/;
 const IMMUTABLE = 'public, max-age=31536000, immutable';
@@ -184,29 +187,95 @@ function report(testInfo, label, requests) {
   return total;
 }
 
+// A folder of the test's own holding the first build, for the next to be
+// copied over it as a teacher does.
+function siteFolder(build) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'temarik-served-'));
+  fs.chmodSync(folder, 0o755);
+  fs.cpSync(build.dir, folder, { recursive: true });
+  return folder;
+}
+
+const cacheNames = (driver) =>
+  driver.evaluate(async () => (await caches.keys()).filter((n) => n.startsWith('temarik-')));
+
+// The bodies an update sent again though the learner had them: files named
+// after their content that both builds share.
+function resent(requests) {
+  const shared = [...builds.v1.files.keys()].filter((n) => HASHED.test(n) && builds.v2.files.has(n));
+  return requests.filter((r) => r.bytes > 0 && shared.some((n) => r.path.endsWith(`/${n}`)));
+}
+
+// WebKitGTK's costs, from MiniBrowsers of their own (plainWebKitVisit): the
+// first visit; and the update, the visit that keeps the next build and the
+// one that shows it.
+async function plainWebKitCosts(serverKind) {
+  const folder = siteFolder(builds.v1);
+  const server = await startServer(serverKind, folder);
+  const profile = webKitProfile();
+  const asked = (name) => (requests) => requests.some((r) => r.path.endsWith(name));
+  try {
+    const first = await plainWebKitVisit(server, profile, asked('/manifest.webmanifest'));
+    fs.cpSync(builds.v2.dir, folder, { recursive: true });
+    const keeping = await plainWebKitVisit(server, profile, asked('/manifest.webmanifest'));
+    const showing = await plainWebKitVisit(server, profile, asked('/sw.js'));
+    return { first, update: [...keeping, ...showing] };
+  } finally {
+    await server.stop();
+    for (const dir of [folder, profile]) fs.rmSync(dir, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
+  }
+}
+
+const builds = await siteVersions();
+
 test.describe('the drill served @browser', () => {
-  // One learner's story: the first visit, what it cost, and the next visit
-  // with the server gone.
-  test(`a first visit at ${VIEWPORT.width}×${VIEWPORT.height} plays a keyboard round and costs at most ${FIRST_VISIT_CEILING / 1000} KB with its offline copy; with the server stopped the page opens again and plays`, async ({
+  // Four visits and three browsers of WebKitGTK's own take over a minute on
+  // a busy machine.
+  test.describe.configure({ timeout: 240_000 });
+
+  // One learner's story: the first visit, what it cost; the teacher copies
+  // the next build over the site; the two visits that take the learner to
+  // it, what they cost; then a visit with the server gone.
+  test(`a first visit at ${VIEWPORT.width}×${VIEWPORT.height} plays a keyboard round and costs at most ${FIRST_VISIT_CEILING / 1000} KB with its offline copy; a new build copied over it comes whole, without what has not changed; with the server stopped the page opens again and plays`, async ({
     driver,
     engine,
-    startOwnServer,
+    serverKind,
   }, testInfo) => {
-    const server = await startOwnServer();
-    // WebKitGTK's cost is taken in a browser of its own, meanwhile.
-    const plainVisit = engine === 'webkitgtk' ? plainWebKitVisit(await startOwnServer()) : null;
-    await openDrill(driver, server.url);
-    await playKeyboardRound(driver);
-    await untilOffline(driver);
-    await expect.poll(() => offlineCopyMissing(driver), { timeout: 30_000 }).toEqual([]);
-    const requests = plainVisit ? await plainVisit : await server.settled();
-    const total = report(testInfo, 'first visit', requests);
-    expect(requests.every((r) => r.status === 200 || r.status === 304)).toBe(true);
-    expect.soft(total).toBeLessThanOrEqual(FIRST_VISIT_CEILING);
+    const folder = siteFolder(builds.v1);
+    const server = await startServer(serverKind, folder);
+    try {
+      // WebKitGTK's costs are taken in browsers of their own, meanwhile.
+      const plainCosts = engine === 'webkitgtk' ? plainWebKitCosts(serverKind) : null;
+      await openDrill(driver, server.url);
+      await playKeyboardRound(driver);
+      await untilOffline(driver);
+      await expect.poll(() => offlineCopyMissing(driver), { timeout: 30_000 }).toEqual([]);
+      const firstVisit = await server.settled();
 
-    await server.stop();
-    await expect(request(server.url)).rejects.toThrow();
-    await openDrill(driver, server.url);
-    await playKeyboardRound(driver);
+      fs.cpSync(builds.v2.dir, folder, { recursive: true });
+      await openDrill(driver, server.url);
+      await expect.poll(() => cacheNames(driver), { timeout: 30_000 }).toEqual([builds.v2.cacheName]);
+      await openDrill(driver, server.url);
+      expect(await driver.evaluate(() => document.title)).toBe(builds.v2.title);
+      await expect.poll(() => offlineCopyMissing(driver), { timeout: 30_000 }).toEqual([]);
+      const update = (await server.settled()).slice(firstVisit.length);
+
+      const costs = plainCosts ? await plainCosts : { first: firstVisit, update };
+      const firstTotal = report(testInfo, 'first visit', costs.first);
+      report(testInfo, 'update, the two visits to the new build', costs.update);
+      for (const requests of [costs.first, costs.update])
+        expect(requests.every((r) => r.status === 200 || r.status === 304)).toBe(true);
+      expect.soft(firstTotal).toBeLessThanOrEqual(FIRST_VISIT_CEILING);
+      expect.soft(resent(costs.update)).toEqual([]);
+
+      await server.stop();
+      await expect(request(server.url)).rejects.toThrow();
+      await openDrill(driver, server.url);
+      expect(await driver.evaluate(() => document.title)).toBe(builds.v2.title);
+      await playKeyboardRound(driver);
+    } finally {
+      await server.stop();
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
   });
 });
