@@ -19,7 +19,7 @@ const SNIPPETS = fileURLToPath(new URL('../../docs/server/', import.meta.url));
 // Where the snippets expect the site; the harness puts the test's folder there.
 const PLACEHOLDER = '/var/www/temarik';
 const isRoot = process.getuid?.() === 0;
-const running = new Set();
+const running = new Map();
 
 // Each server runs in a process group of its own, workers included: a
 // test process that ends leaves none of them behind.
@@ -32,7 +32,10 @@ function signal(child, name) {
 }
 
 process.on('exit', () => {
-  for (const child of running) signal(child, 'SIGKILL');
+  for (const [child, dir] of running) {
+    signal(child, 'SIGKILL');
+    fs.rmSync(dir, { recursive: true, force: true });
+  }
 });
 
 function freePort() {
@@ -216,7 +219,7 @@ async function launch(kind, folder, options) {
   const child = spawn(run.command, run.args, { env: run.env, stdio: ['ignore', 'pipe', 'pipe'], detached: true });
   child.stdout.on('data', (d) => output.push(d));
   child.stderr.on('data', (d) => output.push(d));
-  running.add(child);
+  running.set(child, dir);
   child.once('exit', () => running.delete(child));
   const origin = `https://127.0.0.1:${port}`;
   const url = `${origin}/temarik/`;
