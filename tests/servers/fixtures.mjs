@@ -1,7 +1,8 @@
 // What the server tests are given: the project's server (nginx or Apache,
 // one per worker, serving the built site under /temarik/), plain HTTPS
 // requests to it as a browser makes them, and a browser that trusts the
-// tests' authority, behind the small driver the page's helpers
+// tests' authority (Chromium, Firefox ESR, or WebKitGTK through its
+// WebDriver), behind the small driver the page's helpers
 // (tests/web/drill_page.mjs) speak to.
 import { test as base, expect } from '@playwright/test';
 import { spawn } from 'node:child_process';

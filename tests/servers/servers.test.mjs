@@ -236,7 +236,7 @@ test.describe('the drill served @browser', () => {
   // One learner's story: the first visit, what it cost; the teacher copies
   // the next build over the site; the two visits that take the learner to
   // it, what they cost; then a visit with the server gone.
-  test(`a first visit at ${VIEWPORT.width}×${VIEWPORT.height} plays a keyboard round and costs at most ${FIRST_VISIT_CEILING / 1000} KB with its offline copy; a new build copied over it comes whole, without what has not changed; with the server stopped the page opens again and plays`, async ({
+  test(`a learner's first visit at ${VIEWPORT.width}×${VIEWPORT.height} plays within ${FIRST_VISIT_CEILING / 1000} KB with its offline copy, an update brings only what changed, offline it plays on`, async ({
     driver,
     engine,
     serverKind,
