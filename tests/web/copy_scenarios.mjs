@@ -209,7 +209,7 @@ export async function returningLearner(driver, copy, builds, cut) {
   const kept = await cachedBuild(driver, copy.url, builds);
 
   await copy.complete();
-  await arriveAndPlay(driver, copy.url, builds, kept);
+  await arriveAndPlay(driver, copy.url, builds, kept === 'v1' ? ['v1', 'v2'] : ['v2']);
   await settle(driver);
   await arriveAndPlay(driver, copy.url, builds, 'v2');
   expect(await cachedBuild(driver, copy.url, builds), 'only v2 kept').toBe('v2');
@@ -248,7 +248,7 @@ export async function firstVisit(driver, copy, builds, cut) {
     expect(await shownBuild(driver, copy.url, builds)).toBe('v2');
     await playRound(driver);
   } else if (kept === 'v1') {
-    await arriveAndPlay(driver, copy.url, builds, 'v1');
+    await arriveAndPlay(driver, copy.url, builds, ['v1', 'v2']);
     await settle(driver);
     await arriveAndPlay(driver, copy.url, builds, 'v2');
   } else {
@@ -281,9 +281,13 @@ export async function tabLeftOpen(driver, copy, builds, cuts) {
   await playRound(driver);
 }
 
-async function arriveAndPlay(driver, url, builds, label) {
+// A visit that plays a round of the wanted build, or of one of them: a
+// page kept by v1's service worker may already be v2's, as the browser
+// also looks for a new service worker by itself a moment after a visit,
+// which may be once the copy has ended.
+async function arriveAndPlay(driver, url, builds, wanted) {
   expect(await visit(driver, url), 'the page plays').toBe('plays');
-  expect(await shownBuild(driver, url, builds)).toBe(label);
+  expect([wanted].flat()).toContain(await shownBuild(driver, url, builds));
   await playRound(driver);
 }
 
