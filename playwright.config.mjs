@@ -55,7 +55,15 @@ const projects = [
   { name: 'chromium', use: { browserName: 'chromium', launchOptions: chromium } },
   {
     name: 'firefox',
-    use: { browserName: 'firefox', channel: 'moz-firefox', launchOptions: firefox },
+    use: {
+      browserName: 'firefox',
+      channel: 'moz-firefox',
+      launchOptions: firefox,
+      // Playwright films Firefox for a trace by taking a screenshot every
+      // 40 ms, which slows every step of the test several times over; the
+      // trace keeps the page's DOM at each step.
+      trace: { mode: 'retain-on-failure', screenshots: false },
+    },
   },
   // Driven through WebKitWebDriver by the tests' own adapter: the engine
   // option tells the fixtures, and Playwright starts no browser for it.

@@ -10,6 +10,13 @@ const SEED = Number(process.env.TEMARIK_MONKEY_SEED ?? 20261213) >>> 0;
 const STEPS = (engine) =>
   Number(process.env.TEMARIK_WEB_MONKEY_STEPS ?? (engine === 'webkitgtk' ? 600 : 2000));
 
+// Playwright's trace of a failing test copies the page's DOM before and
+// after every action, and films it (in Firefox by a screenshot every 40 ms);
+// over thousands of steps that costs more than the steps themselves. A
+// failure here names its seed and its last steps, which replay it; its
+// trace keeps the list of actions alone.
+test.use({ trace: { mode: 'retain-on-failure', screenshots: false, snapshots: false } });
+
 // mulberry32: a small seeded generator, so a seed replays the same series.
 function generator(seed) {
   let a = seed;
