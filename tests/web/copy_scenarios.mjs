@@ -28,7 +28,7 @@ const HALF_COPIED_LINES = [
 // Lets those lines through the driver's check of the page's troubles, and
 // only while a page caught halfway waits to play (the scenario marks that
 // span with driver.halfCopied(true) and (false)).
-export function letHalfCopiedPagesLog(driver) {
+function letHalfCopiedPagesLog(driver) {
   const all = driver.troubles;
   const spans = [];
   const count = async () => (await all()).length;
@@ -43,7 +43,7 @@ export function letHalfCopiedPagesLog(driver) {
 
 // What a first visit at a cut met, for the report: the build it showed or
 // 'broken', the build its service worker kept, the files it did not find.
-export function noteFirstVisit(cut, seen) {
+function noteFirstVisit(cut, seen) {
   const line = `${cutName(cut)}: ${JSON.stringify(seen)}`;
   test.info().annotations.push({ type: 'first visit', description: line });
   console.log(`${test.info().project.name}: first visit, ${line}`);
@@ -62,7 +62,6 @@ export async function startCopy({ v1, v2 }, order, serve) {
   return {
     url: server.url,
     server,
-    order,
     copyUntil: (count) => folder.copyUntil(v2, order, count),
     complete: () => folder.copyUntil(v2, order, order.length),
     stopServing,
@@ -75,7 +74,7 @@ export async function startCopy({ v1, v2 }, order, serve) {
 
 // Opens the page, and waits until it plays or has given up and means to
 // try again by itself (the site keeps its count of tries in the tab).
-export async function visit(driver, url) {
+async function visit(driver, url) {
   driver.sites.add(new URL(url).origin);
   await driver.goto(url);
   return arrival(driver);
@@ -98,7 +97,7 @@ async function arrival(driver, timeout = ARRIVAL_TIMEOUT) {
 }
 
 // A broken page tries again by itself; once the copy has ended, it plays.
-export async function recovers(driver) {
+async function recovers(driver) {
   await expect.poll(() => driver.evaluate(() => document.documentElement.dataset.ready).catch(() => ''), {
     message: 'the page plays again by itself',
     timeout: 20_000,
@@ -107,7 +106,7 @@ export async function recovers(driver) {
 
 // Which build the page shows, read from its title, and any file it loaded
 // that is not that build's: a page of one build with a file of another.
-export async function shownBuild(driver, url, builds) {
+async function shownBuild(driver, url, builds) {
   const seen = await driver.evaluate(
     (base) => ({
       title: document.title,
@@ -124,7 +123,7 @@ export async function shownBuild(driver, url, builds) {
 
 // A whole round from where a page stands once ready or after a ○:
 // 出題 holds the focus; a right answer gets ○.
-export async function playRound(driver) {
+async function playRound(driver) {
   await driver.press('Enter');
   await shows(driver, { heading: expect.stringMatching(/^第\d+問$/), focus: 'Text1', verdict: '' });
   await typeAnswer(driver, await rightAnswer(driver));
@@ -137,7 +136,7 @@ export async function playRound(driver) {
 // nothing, to hold the registration), and the browser looks for a new one
 // on each visit (asked for here too, so as not to depend on when it does).
 // Any install under way then ends: kept, or given up.
-export async function settle(driver) {
+async function settle(driver) {
   return driver.evaluate(async () => {
     const registration = await navigator.serviceWorker.register('sw.js');
     await registration.update().catch(() => {});
@@ -154,7 +153,7 @@ export async function settle(driver) {
 
 // What the site's caches hold: for each cache, the build each file is of.
 // A file both builds share counts for both.
-export async function cachedBuilds(driver, url, builds) {
+async function cachedBuilds(driver, url, builds) {
   const entries = await driver.evaluate(async () => {
     const hex = (buffer) => [...new Uint8Array(buffer)].map((b) => b.toString(16).padStart(2, '0')).join('');
     const out = [];
@@ -177,7 +176,7 @@ export async function cachedBuilds(driver, url, builds) {
 }
 
 // The one build the caches hold, whole: 'none', a label, or a failure.
-export async function cachedBuild(driver, url, builds) {
+async function cachedBuild(driver, url, builds) {
   const byCache = await cachedBuilds(driver, url, builds);
   const names = Object.keys(byCache);
   if (names.length === 0) return 'none';
@@ -294,7 +293,7 @@ async function arriveAndPlay(driver, url, builds, wanted) {
 // Every distinct state of the folder over both orders of the copy: the
 // untouched and the finished folder once (both orders pass through them),
 // each state in between once per order.
-export function cutsOfBothOrders({ v1, v2 }, precompressed) {
+function cutsOfBothOrders({ v1, v2 }, precompressed) {
   const orders = copyOrders(v2);
   const cuts = [];
   for (const [orderName, order] of Object.entries(orders)) {

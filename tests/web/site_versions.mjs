@@ -13,7 +13,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 
-export const V2_TITLE_MARK = ' (v2)';
+const V2_TITLE_MARK = ' (v2)';
 const MAKE_SITE = new URL('../../web/make_site.py', import.meta.url).pathname;
 const KEPT = path.join(os.tmpdir(), 'temarik-site-versions');
 
@@ -21,7 +21,7 @@ const sha256 = (data) => createHash('sha256').update(data).digest('hex');
 
 // A build as the tests read it: each file's name and SHA-256, its page's
 // title and the name of the cache its service worker keeps it in.
-export async function readBuild(label, dir) {
+async function readBuild(label, dir) {
   const files = new Map();
   for (const name of (await readdir(dir)).sort()) files.set(name, sha256(await readFile(path.join(dir, name))));
   const page = await readFile(path.join(dir, 'index.html'), 'utf8');
@@ -129,7 +129,7 @@ async function changeEveryCodeFile(stage) {
 
 // A WebAssembly custom section, which engines skip: id 0, the size of
 // what follows, then the name and the payload.
-export function customSection(name, payload) {
+function customSection(name, payload) {
   const nameBytes = Buffer.from(name, 'utf8');
   const body = Buffer.concat([leb128(nameBytes.length), nameBytes, payload]);
   return Buffer.concat([Buffer.from([0]), leb128(body.length), body]);
