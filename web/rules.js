@@ -97,13 +97,22 @@ export async function loadRules(wasm, response) {
 
 // A server that sends the WebAssembly under another type than
 // application/wasm defeats compiling it as it arrives; it is then fetched
-// again whole.
+// again whole. A file that is not there (a site caught halfway through
+// being copied) is said so, not compiled.
 async function instantiate(wasm, imports, response) {
   if (typeof wasm !== 'string' && !(wasm instanceof URL)) return WebAssembly.instantiate(wasm, imports);
   try {
-    return await WebAssembly.instantiateStreaming(response ?? fetch(wasm), imports);
-  } catch {
-    const again = await fetch(wasm);
+    return await WebAssembly.instantiateStreaming(found(await (response ?? fetch(wasm))), imports);
+  } catch (error) {
+    if (error instanceof RulesMissing) throw error;
+    const again = found(await fetch(wasm));
     return WebAssembly.instantiate(await again.arrayBuffer(), imports);
   }
+}
+
+class RulesMissing extends Error {}
+
+function found(response) {
+  if (!response.ok) throw new RulesMissing(`the rules' WebAssembly is not there (${response.status})`);
+  return response;
 }

@@ -16,6 +16,8 @@ const ARRIVAL_TIMEOUT = 15_000;
 // them (a server's 404 page read as the rules). WebKitGTK's driver shows no
 // console.
 const HALF_COPIED_LINES = [
+  // Every engine, from the page itself
+  /^page error: the rules' WebAssembly is not there \(404\)$/,
   // Chromium
   /^console error: Failed to load resource: the server responded with a status of 404 \(Not Found\)$/,
   /^page error: WebAssembly\.instantiate\(\): BufferSource argument is empty$/,
