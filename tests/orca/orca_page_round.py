@@ -186,6 +186,7 @@ def judged(step, speech, *expected):
 def read_in_browse_mode(speech):
     """The page from the top, a line at a time as browse mode reads it, and
     one line past the end; everything said, one utterance an item."""
+    speech.drain("before browse mode")
     key("ctrl+Home")
     lines = [speech.after("browse mode, top", settle=0.6)]
     while TITLE not in lines[0] and len(lines) < 3:  # the key's echo comes first
@@ -206,6 +207,12 @@ ASIDES = {"left control", "問題の番号", "1行目の式", "1行目と2行目
           "判定の結果", "新しい問題を出します", "bottom"}
 
 
+# The title banner as the page's level-one heading and the problem number
+# as the problem's level-two heading, as Orca reads them in either browser.
+AS_HEADINGS = {f"{TITLE} 画像 見出し level 1": TITLE, f"{TITLE} 見出し level 1": TITLE,
+               "第1問 見出し level 2": "第1問"}
+
+
 def check_reading(said, cells, verdict, news):
     """Browse mode reads the screen once, in reading order, rows and the
     verdict as text, and nothing else: no single cell, no picture but the
@@ -216,6 +223,7 @@ def check_reading(said, cells, verdict, news):
         for banner in (TITLE, CREDIT):
             if s == f"{banner} 画像":
                 read[i] = banner
+        read[i] = AS_HEADINGS.get(read[i], read[i])
     expected = [TITLE, "第1問", cells["row1"], f"{cells['op']} {cells['row2']}",
                 f"{X_BOX} エントリ", f"{Y_BOX} エントリ", verdict, "出題 プッシュボタン", CREDIT]
     # Past the drill, outside its landmark, the last news stays readable.

@@ -101,6 +101,24 @@ class Speech:
         print(f"{step}: {said}", flush=True)
         return " | ".join(said)
 
+    def drain(self, step, quiet=1.5, seconds=30):
+        """Lets Orca finish what it still has to say of the steps before,
+        which on a busy machine may come late: waits until it has said
+        nothing new for a moment, and takes that as said."""
+        deadline = time.monotonic() + seconds
+        count = len(self.everything_said())
+        while True:
+            time.sleep(quiet)
+            now = len(self.everything_said())
+            if now == count:
+                break
+            if time.monotonic() > deadline:
+                fail(f"{step}: Orca never stopped talking: {self.everything_said()[self.seen:]}")
+            count = now
+        said = self.everything_said()[self.seen:]
+        self.seen += len(said)
+        print(f"{step}: {said}", flush=True)
+
 
 class Orca:
     """The accessibility bus and Orca on it, logging to OUT/orca-debug.log,

@@ -2,7 +2,14 @@
 // from a seed, with the drill's invariants checked after each step.
 // TEMARIK_MONKEY_SEED picks the series, TEMARIK_WEB_MONKEY_STEPS its length.
 import { test, expect } from './fixtures.mjs';
-import { openDrill, rightAnswer, shows, typeAnswer } from './drill_page.mjs';
+import {
+  PROBLEM_CELLS,
+  openDrill,
+  problemFromCaptions,
+  rightAnswerTo,
+  shows,
+  typeAnswer,
+} from './drill_page.mjs';
 import { composeWithEnter, switchAwayAndBack } from './browser_events.mjs';
 
 const SEED = Number(process.env.TEMARIK_MONKEY_SEED ?? 20261213) >>> 0;
@@ -144,18 +151,28 @@ test('random input keeps the drill sound', async ({ driver }) => {
     }],
     [2, async () => { recent.push('switch away and back'); await switchAwayAndBack(driver); }],
     [6, async () => {
-      if (!(await driver.evaluate(() => document.getElementById('Command2').checkVisibility()))) return;
+      // What the answer needs, read in one round trip: whether 判定 is
+      // shown, whether the page has the keyboard, and the problem.
+      const seen = await driver.evaluate((cells) => {
+        const $ = (id) => document.getElementById(id);
+        return {
+          judge: $('Command2').checkVisibility(),
+          focused: document.hasFocus(),
+          captions: cells.map((id) => $(id).textContent),
+        };
+      }, PROBLEM_CELLS);
+      if (!seen.judge) return;
       recent.push('right answer');
       // Tab may have taken the keyboard out to the browser's toolbar. A
       // learner's click brings it back; Playwright's clicks in Firefox do
       // not (the page then gets the typed keys but no button press), so the
       // answer waits until the keyboard is back in the page. (WebKitGTK's
       // automated window never has the system's focus, yet takes every key.)
-      if (driver.engine === 'firefox' && !(await driver.evaluate(() => document.hasFocus()))) {
+      if (driver.engine === 'firefox' && !seen.focused) {
         recent.push('right answer put off: the keyboard is outside the page');
         return;
       }
-      const right = await rightAnswer(driver);
+      const right = rightAnswerTo(problemFromCaptions(seen.captions));
       await driver.click('Text1');
       // A click into the box that has the focus already leaves its text.
       await driver.press('Control+a');
@@ -180,7 +197,8 @@ test('random input keeps the drill sound', async ({ driver }) => {
     const now = await driver.evaluate(observe);
     const problem = check(before, now);
     if (problem)
-      throw new Error(`seed ${SEED}, step ${step}: ${problem}\nlast steps: ${recent.slice(-15).join(' | ')}`);
+      throw new Error(`seed ${SEED}, step ${step}: ${problem}\nlast steps: ${recent.slice(-15).join(' | ')}` +
+        `\nbefore: ${JSON.stringify(before)}\nafter: ${JSON.stringify(now)}`);
     if (problemNumber(now.rows[0]) !== problemNumber(before.rows[0])) ++counts.poses;
     else if (now.verdict !== before.verdict && now.verdict === '○') ++counts.rights;
     else if (now.verdict === '×' && before.verdict !== '×') ++counts.wrongs;
