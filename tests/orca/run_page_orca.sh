@@ -11,9 +11,13 @@ out=$2
 browsers=(firefox chromium)
 mkdir -p "$out"
 
+# A round takes about two minutes on a busy machine; one that hangs is
+# stopped, with everything it started, after ten.
 play() {
     local started=$SECONDS status=0
-    "$here/run_orca.sh" "$1" "$site" "$out/$1" >"$out/$1.txt" 2>&1 || status=$?
+    timeout --kill-after=10 600 "$here/run_orca.sh" "$1" "$site" "$out/$1" >"$out/$1.txt" 2>&1 ||
+        status=$?
+    ((status != 124)) || echo "FAIL: the round did not end within 600 s" >>"$out/$1.txt"
     echo "($1: $((SECONDS - started)) s)" >>"$out/$1.txt"
     return "$status"
 }
