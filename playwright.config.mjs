@@ -79,7 +79,9 @@ export default defineConfig({
   fullyParallel: true,
   workers: 2,
   forbidOnly: true,
-  reporter: [['list']],
+  // The JSON report gives each test's time against its timeout
+  // (script/slowest-tests).
+  reporter: [['list'], ['json', { outputFile: 'build-web/reports/browser-tests.json' }]],
   projects: wanted ? projects.filter((p) => wanted.includes(p.name)) : projects,
   use: {
     baseURL: `http://127.0.0.1:${port}/`,

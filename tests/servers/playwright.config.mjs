@@ -27,7 +27,7 @@ export default defineConfig({
   fullyParallel: true,
   workers: 2,
   forbidOnly: true,
-  reporter: [['list']],
+  reporter: [['list'], ['json', { outputFile: path.join(root, 'build-web/reports/server-tests.json') }]],
   projects: [
     ...SERVERS.map((server) => ({ name: server, grep: /@http/, use: { serverKind: server } })),
     ...SERVERS.flatMap((server) =>
