@@ -22,6 +22,11 @@ if (!process.env.TEMARIK_WEB_PORT) {
 }
 const port = Number(process.env.TEMARIK_WEB_PORT);
 
+// A trace records the page's DOM at every step of every test, which costs
+// the tests about a tenth of their time; it is kept for a failing test only,
+// and made only when asked for (TEMARIK_TRACE=1), to look into a failure.
+export const trace = process.env.TEMARIK_TRACE === '1' ? 'retain-on-failure' : 'off';
+
 const chromium = {
   executablePath: process.env.TEMARIK_CHROMIUM ?? '/usr/bin/chromium',
   // The tests run as root in CI, where Chromium refuses its sandbox.
@@ -62,7 +67,7 @@ const projects = [
       // Playwright films Firefox for a trace by taking a screenshot every
       // 40 ms, which slows every step of the test several times over; the
       // trace keeps the page's DOM at each step.
-      trace: { mode: 'retain-on-failure', screenshots: false },
+      trace: { mode: trace, screenshots: false },
     },
   },
   // Driven through WebKitWebDriver by the tests' own adapter: the engine
@@ -88,7 +93,7 @@ export default defineConfig({
     viewport: { width: 288, height: 247 },
     deviceScaleFactor: 1,
     locale: 'ja-JP',
-    trace: 'retain-on-failure',
+    trace,
   },
   webServer: {
     command: `python3 -m http.server --bind 127.0.0.1 --directory "${site}" ${port}`,

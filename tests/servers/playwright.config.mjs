@@ -6,7 +6,7 @@
 import { defineConfig } from '@playwright/test';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import pages from '../../playwright.config.mjs';
+import pages, { trace } from '../../playwright.config.mjs';
 import { authority } from './trust.mjs';
 
 const root = fileURLToPath(new URL('../../', import.meta.url));
@@ -41,6 +41,6 @@ export default defineConfig({
   ],
   use: {
     locale: 'ja-JP',
-    trace: 'retain-on-failure',
+    trace,
   },
 });

@@ -7,19 +7,12 @@ import { openDrill, rightAnswer, shows, typeAnswer, wrongAnswerTo } from './dril
 
 const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
-// The drill's title is its banner picture, as in the desktop window, and it
-// has no level-one heading. axe's best-practice rule for one passes in a
-// viewport the drill's own size and fails in a larger one, in every engine;
-// WebKitGTK's window cannot be made that small. It is left out until the
-// page decides on a heading.
-const RULES = { rules: { 'page-has-heading-one': { enabled: false } } };
-
 async function violations(driver) {
   if (!(await driver.evaluate(() => Boolean(window.axe)))) await driver.runScript(AXE);
-  return driver.evaluate(async (options) => {
-    const result = await window.axe.run(document, options);
+  return driver.evaluate(async () => {
+    const result = await window.axe.run(document);
     return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(', ')}`);
-  }, RULES);
+  });
 }
 
 test('no accessibility violations at start, posed, wrong and right', async ({ driver }) => {

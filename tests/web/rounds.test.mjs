@@ -18,7 +18,7 @@ test.beforeEach(async ({ driver }) => {
 test('the page starts with only the banners and 出題, which has the focus', async ({ driver }) => {
   await shows(driver, { pose: true, judge: false, boxes: false, focus: 'Command1' });
   const shown = await driver.evaluate(() =>
-    [...document.querySelectorAll('#Form1 > *')]
+    [...document.querySelectorAll('#Form1 [id]')]
       .filter((e) => e.checkVisibility())
       .map((e) => e.id)
       .sort());
