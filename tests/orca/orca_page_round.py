@@ -207,10 +207,11 @@ ASIDES = {"left control", "問題の番号", "1行目の式", "1行目と2行目
           "判定の結果", "新しい問題を出します", "bottom"}
 
 
-# The title banner as the page's level-one heading and the problem number
-# as the problem's level-two heading, as Orca reads them in either browser.
-AS_HEADINGS = {f"{TITLE} 画像 見出し level 1": TITLE, f"{TITLE} 見出し level 1": TITLE,
-               "第1問 見出し level 2": "第1問"}
+# The title banner is the page's level-one heading: Orca says so with
+# Chromium, and with Firefox reads the banner's text alone. The problem
+# number is the problem's level-two heading, and said to be in both.
+AS_HEADINGS = {f"{TITLE} 画像 見出し level 1": TITLE, f"{TITLE} 見出し level 1": TITLE}
+PROBLEM_HEADING = "第1問 見出し level 2"
 
 
 def check_reading(said, cells, verdict, news):
@@ -224,7 +225,7 @@ def check_reading(said, cells, verdict, news):
             if s == f"{banner} 画像":
                 read[i] = banner
         read[i] = AS_HEADINGS.get(read[i], read[i])
-    expected = [TITLE, "第1問", cells["row1"], f"{cells['op']} {cells['row2']}",
+    expected = [TITLE, PROBLEM_HEADING, cells["row1"], f"{cells['op']} {cells['row2']}",
                 f"{X_BOX} エントリ", f"{Y_BOX} エントリ", verdict, "出題 プッシュボタン", CREDIT]
     # Past the drill, outside its landmark, the last news stays readable.
     news = ["leaving main content", news]
