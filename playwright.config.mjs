@@ -27,8 +27,15 @@ const port = Number(process.env.TEMARIK_WEB_PORT);
 // and made only when asked for (TEMARIK_TRACE=1), to look into a failure.
 export const trace = process.env.TEMARIK_TRACE === '1' ? 'retain-on-failure' : 'off';
 
+// Debian's headless shell of Chromium: the same Blink, V8 and service
+// workers as the browser, without a browser's window around each page.
+// Headless Chromium itself builds that window for every test (its toolbar,
+// and a preloaded address-bar pop-up in a renderer of its own), which took
+// two thirds of its processor time and slowed every test of the suite. The
+// page in Chromium's own window is played in its input-method and Orca
+// rounds.
 const chromium = {
-  executablePath: process.env.TEMARIK_CHROMIUM ?? '/usr/bin/chromium',
+  executablePath: process.env.TEMARIK_CHROMIUM ?? '/usr/bin/chromium-headless-shell',
   // The tests run as root in CI, where Chromium refuses its sandbox.
   args: process.getuid?.() === 0 ? ['--no-sandbox'] : [],
 };
