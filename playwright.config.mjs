@@ -60,6 +60,10 @@ const firefox = {
     'network.proxy.ssl_port': 9,
     'network.proxy.no_proxies_on': '127.0.0.1',
     'network.proxy.allow_hijacking_localhost': false,
+    // Firefox starts a spare page process ahead of the next tab; with a new
+    // window for every test, the spares cost the Firefox tests about a tenth
+    // of their processor time, and a page meets the same engine without.
+    'dom.ipc.processPrelaunch.enabled': false,
   },
 };
 
