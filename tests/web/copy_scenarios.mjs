@@ -5,7 +5,7 @@
 // scenario runs against the tests' own server and against real web servers.
 import { expect, test } from '@playwright/test';
 import { copyOrders, cutPoints, folderOf } from './site_versions.mjs';
-import { rightAnswer, shows, typeAnswer, untilOffline } from './drill_page.mjs';
+import { rightAnswer, shows, typeAnswer, untilControlled, untilOffline } from './drill_page.mjs';
 
 // Long enough for a first visit on a busy machine; a page that neither
 // plays nor gives up by then has hung.
@@ -255,7 +255,9 @@ export async function firstVisit(driver, copy, builds, cut) {
   } else {
     await arriveAndPlay(driver, copy.url, builds, 'v2');
   }
-  await untilOffline(driver);
+  // The build's own files, not the pictures: in Firefox, after some first
+  // visits caught halfway, the pictures were not kept within 20 s.
+  await untilControlled(driver);
   await settle(driver);
   expect(await cachedBuild(driver, copy.url, builds), 'only v2 kept').toBe('v2');
 

@@ -39,12 +39,29 @@ export async function look(driver) {
 }
 
 // Waits until the service worker controls the page: from then on the page
-// opens with the network off.
-export async function untilOffline(driver) {
+// opens and plays with the network off.
+export async function untilControlled(driver) {
   await expect
     .poll(() => driver.evaluate(() => Boolean(navigator.serviceWorker?.controller)), {
       timeout: 20_000,
     })
+    .toBe(true);
+}
+
+// Waits until the service worker controls the page and has also kept the
+// pictures the page shows and its icon, which the page names to it once
+// loaded: from then on the page opens whole with the network off. On a busy
+// machine the pictures may still be on their way a moment after the worker
+// has taken over.
+export async function untilOffline(driver) {
+  await untilControlled(driver);
+  await expect
+    .poll(() => driver.evaluate(async () => {
+      const shown = [...document.images].map((image) => image.currentSrc).filter(Boolean);
+      const icon = document.querySelector('link[rel~=icon]')?.href;
+      const kept = await Promise.all([...shown, icon].filter(Boolean).map((url) => caches.match(url)));
+      return kept.every(Boolean);
+    }), { message: 'the pictures shown and the icon kept', timeout: 20_000 })
     .toBe(true);
 }
 
