@@ -62,37 +62,38 @@ def reads(text):
     return "".join("-" if c in DASHES else c for c in folded)
 
 
-def start_ibus(out, preload=()):
-    """IBus's daemon, its log in out; with preload, the engines its panel
-    switches to as it starts, once that panel is up."""
+def start_ibus(out, engines):
+    """IBus's daemon, its log in out, once its panel is up and has switched
+    to the first of the engines. The panel switches to that engine as it
+    starts, and to it again whenever the engine in use is not among them: a
+    panel slow to start on a busy machine would otherwise take back an
+    engine chosen before it came up, and the keyboard layout with it."""
     config = os.path.join(os.environ["HOME"], ".config", "mozc")
     os.makedirs(config, exist_ok=True)
     with open(os.path.join(config, "ibus_config.textproto"), "w", encoding="utf-8") as f:
         f.write(MOZC_CONFIG)
-    if preload:
-        # IBus's panel switches to the first of these engines as it starts,
-        # and to it again whenever the engine in use is not among them.
-        engines = "[" + ", ".join(f"'{engine}'" for engine in preload) + "]"
-        written = run("dconf", "write", "/desktop/ibus/general/preload-engines", engines)
-        if written.returncode != 0:
-            fail("cannot choose IBus's engines: " + written.stderr)
+    listed = "[" + ", ".join(f"'{engine}'" for engine in engines) + "]"
+    written = run("dconf", "write", "/desktop/ibus/general/preload-engines", listed)
+    if written.returncode != 0:
+        fail("cannot choose IBus's engines: " + written.stderr)
     with open(os.path.join(out, "ibus.log"), "w", encoding="utf-8") as ibus_log:
         daemon = subprocess.Popen(["ibus-daemon", "--xim", "--replace"], stdout=ibus_log,
                                   stderr=subprocess.STDOUT)
     wait_for("IBus", lambda: run("ibus", "list-engine").returncode == 0, 30)
-    if preload:
-        wait_for_panel()
+    wait_for_panel(engines[0])
     return daemon
 
 
-def wait_for_panel():
-    """The engine is chosen once the panel is up and has chosen its own."""
+def wait_for_panel(first_engine):
+    """The panel is up and has chosen its own engine, which it does once."""
     import gi
     gi.require_version("IBus", "1.0")
     from gi.repository import IBus
     bus = IBus.Bus.new()
     wait_for("IBus's panel", lambda: bus.is_connected() and bus.name_has_owner(
         IBus.SERVICE_PANEL), 30)
+    wait_for("IBus's panel to choose " + first_engine,
+             lambda: run("ibus", "engine").stdout.strip() == first_engine, 30)
 
 
 def use_engine(name):

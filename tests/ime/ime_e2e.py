@@ -216,7 +216,7 @@ def play(engine):
 
 
 def main():
-    daemon = start_ibus(OUT, preload=ENGINES)
+    daemon = start_ibus(OUT, ENGINES)
     log("IBus is up")
     try:
         for engine in ENGINES:

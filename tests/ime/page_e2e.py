@@ -485,7 +485,7 @@ def play(url, engine):
 
 
 def main():
-    daemon = start_ibus(OUT)
+    daemon = start_ibus(OUT, ENGINES)
     server, url = serve(SITE)
     log("IBus is up, the page is served on", url)
     try:

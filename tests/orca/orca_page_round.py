@@ -276,7 +276,12 @@ def main():
                 xdotool("windowfocus", "--sync", window)
                 page = Page()
                 wait_for("the page on the accessibility bus", page.document, seconds=120)
-                play(speech, page)
+                try:
+                    play(speech, page)
+                except SystemExit:
+                    print(f"the focus was on {page.focused()}; the boxes held "
+                          f"{page.text(X_BOX)!r} and {page.text(Y_BOX)!r}", flush=True)
+                    raise
                 if browser.poll() is not None:
                     fail("the browser ended")
             finally:
