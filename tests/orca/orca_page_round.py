@@ -263,7 +263,11 @@ def play(speech, page):
 
 
 def main():
-    server, url = serve(SITE)
+    # The page loads once the browser's window has the focus, as a
+    # learner's window has from the start: a window given the focus while
+    # the page loads has Orca take the page as left, and keep quiet.
+    gate = os.path.join(HOME, "window-focused")
+    server, url = serve(SITE, gate)
     browser = None
     try:
         with Orca(OUT, HOME) as speech:
@@ -271,9 +275,10 @@ def main():
                 log = open(os.path.join(OUT, f"{BROWSER}.log"), "w", encoding="utf-8")
                 browser = start(BROWSERS[BROWSER](url), stdout=log, stderr=subprocess.STDOUT)
                 window = wait_for("the browser's window", lambda: xdotool(
-                    "search", "--onlyvisible", "--name", "Temarik", check=False) or None,
+                    "search", "--onlyvisible", "--pid", str(browser.pid), check=False) or None,
                     seconds=120).split()[0]
                 xdotool("windowfocus", "--sync", window)
+                open(gate, "w", encoding="utf-8").close()
                 page = Page()
                 wait_for("the page on the accessibility bus", page.document, seconds=120)
                 try:
