@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { test, expect, plainWebKitVisit, request, SITE, VIEWPORT, webKitProfile } from './fixtures.mjs';
 import { startServer } from './servers.mjs';
-import { openDrill, rightAnswer, shows, typeAnswer, untilOffline } from '../web/drill_page.mjs';
+import { openDrill, poll, rightAnswer, shows, typeAnswer, untilOffline } from '../web/drill_page.mjs';
 import { siteVersions } from '../web/site_versions.mjs';
 
 const HASHED = /\.[0-9a-f]{12}\.[a-z0-9]+$/;
@@ -249,15 +249,15 @@ test.describe('the drill served @browser', () => {
       await openDrill(driver, server.url);
       await playKeyboardRound(driver);
       await untilOffline(driver);
-      await expect.poll(() => offlineCopyMissing(driver), { timeout: 30_000 }).toEqual([]);
+      await poll(() => offlineCopyMissing(driver), { timeout: 30_000 }).toEqual([]);
       const firstVisit = await server.settled();
 
       fs.cpSync(builds.v2.dir, folder, { recursive: true });
       await openDrill(driver, server.url);
-      await expect.poll(() => cacheNames(driver), { timeout: 30_000 }).toEqual([builds.v2.cacheName]);
+      await poll(() => cacheNames(driver), { timeout: 30_000 }).toEqual([builds.v2.cacheName]);
       await openDrill(driver, server.url);
       expect(await driver.evaluate(() => document.title)).toBe(builds.v2.title);
-      await expect.poll(() => offlineCopyMissing(driver), { timeout: 30_000 }).toEqual([]);
+      await poll(() => offlineCopyMissing(driver), { timeout: 30_000 }).toEqual([]);
       const update = (await server.settled()).slice(firstVisit.length);
 
       const costs = plainCosts ? await plainCosts : { first: firstVisit, update };

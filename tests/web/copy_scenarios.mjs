@@ -5,7 +5,7 @@
 // scenario runs against the tests' own server and against real web servers.
 import { expect, test } from '@playwright/test';
 import { copyOrders, cutPoints, folderOf } from './site_versions.mjs';
-import { rightAnswer, shows, typeAnswer, untilControlled, untilOffline } from './drill_page.mjs';
+import { poll, rightAnswer, shows, typeAnswer, untilControlled, untilOffline } from './drill_page.mjs';
 
 // Long enough for a first visit on a busy machine; a page that neither
 // plays nor gives up by then has hung.
@@ -100,7 +100,7 @@ async function arrival(driver, timeout = ARRIVAL_TIMEOUT) {
 
 // A broken page tries again by itself; once the copy has ended, it plays.
 async function recovers(driver) {
-  await expect.poll(() => driver.evaluate(() => document.documentElement.dataset.ready).catch(() => ''), {
+  await poll(() => driver.evaluate(() => document.documentElement.dataset.ready).catch(() => ''), {
     message: 'the page plays again by itself',
     timeout: 20_000,
   }).toBe('1');

@@ -3,6 +3,16 @@
 // test's driver (fixtures.mjs), whatever the engine.
 import { expect } from '@playwright/test';
 
+// Playwright's own polls look again after 100, 250 and 500 ms and then once
+// a second, so a page that changes a moment after the first look is seen up
+// to a second late, at every wait of every test. The tests' polls look every
+// 50 ms at first, then every 100 ms.
+export const POLL_INTERVALS = [50, 50, 100];
+
+export function poll(probe, options = {}) {
+  return expect.poll(probe, { intervals: POLL_INTERVALS, ...options });
+}
+
 export const PROBLEM_CELLS = ['Label1', 'Label3', 'Label4', 'Label5', 'Label6', 'Label7'];
 
 export async function openDrill(driver, site = driver.baseURL) {
@@ -14,7 +24,7 @@ export async function openDrill(driver, site = driver.baseURL) {
   }
   driver.sites.add(new URL(site).origin);
   await driver.goto(site);
-  await expect.poll(() => driver.evaluate(() => document.documentElement.dataset.ready)).toBe('1');
+  await poll(() => driver.evaluate(() => document.documentElement.dataset.ready)).toBe('1');
 }
 
 // The drill as a learner sees it, read in one go: the heading, the verdict
@@ -41,11 +51,9 @@ export async function look(driver) {
 // Waits until the service worker controls the page: from then on the page
 // opens and plays with the network off.
 export async function untilControlled(driver) {
-  await expect
-    .poll(() => driver.evaluate(() => Boolean(navigator.serviceWorker?.controller)), {
-      timeout: 20_000,
-    })
-    .toBe(true);
+  await poll(() => driver.evaluate(() => Boolean(navigator.serviceWorker?.controller)), {
+    timeout: 20_000,
+  }).toBe(true);
 }
 
 // Waits until the service worker controls the page and has also kept the
@@ -55,19 +63,18 @@ export async function untilControlled(driver) {
 // has taken over.
 export async function untilOffline(driver) {
   await untilControlled(driver);
-  await expect
-    .poll(() => driver.evaluate(async () => {
-      const shown = [...document.images].map((image) => image.currentSrc).filter(Boolean);
-      const icon = document.querySelector('link[rel~=icon]')?.href;
-      const kept = await Promise.all([...shown, icon].filter(Boolean).map((url) => caches.match(url)));
-      return kept.every(Boolean);
-    }), { message: 'the pictures shown and the icon kept', timeout: 20_000 })
-    .toBe(true);
+  const kept = () => driver.evaluate(async () => {
+    const shown = [...document.images].map((image) => image.currentSrc).filter(Boolean);
+    const icon = document.querySelector('link[rel~=icon]')?.href;
+    const found = await Promise.all([...shown, icon].filter(Boolean).map((url) => caches.match(url)));
+    return found.every(Boolean);
+  });
+  await poll(kept, { message: 'the pictures shown and the icon kept', timeout: 20_000 }).toBe(true);
 }
 
 // Waits until the drill shows what is wanted (a part of look()).
 export async function shows(driver, wanted, message) {
-  await expect.poll(() => look(driver), { message }).toMatchObject(wanted);
+  await poll(() => look(driver), { message }).toMatchObject(wanted);
 }
 
 // The controls, found by role and accessible name where they have one, for

@@ -3,7 +3,7 @@
 // the learner tabs into it, it plays as on a page of its own.
 import { createServer } from 'node:http';
 import { test, expect } from './fixtures.mjs';
-import { rightAnswerTo, problemFromCaptions, PROBLEM_CELLS } from './drill_page.mjs';
+import { poll, PROBLEM_CELLS, problemFromCaptions, rightAnswerTo } from './drill_page.mjs';
 
 // The platform's page: its own field has the keyboard, and the frame is
 // put in at the first key, so that the drill loads while the learner types.
@@ -45,12 +45,12 @@ test('framed by another origin, the drill takes no key from the page around it',
   const platform = await servePlatform(new URL('./', baseURL).href);
   driver.sites.add(new URL(platform.url).origin);
   await driver.goto(platform.url);
-  await expect.poll(() => driver.evaluate(() => document.activeElement?.id)).toBe('field');
+  await poll(() => driver.evaluate(() => document.activeElement?.id)).toBe('field');
 
   await driver.type(KEYS);
-  await expect.poll(() => driver.evaluate(() => window.frameLoads)).toBe(1);
+  await poll(() => driver.evaluate(() => window.frameLoads)).toBe(1);
   await driver.type('!');
-  await expect.poll(() => driver.evaluate(() => document.getElementById('field').value)).toBe(`${KEYS}!`);
+  await poll(() => driver.evaluate(() => document.getElementById('field').value)).toBe(`${KEYS}!`);
   expect(await driver.evaluate(() => document.activeElement?.id)).toBe('field');
 
   if (driver.page) await playsOnceTabbedInto(driver.page);

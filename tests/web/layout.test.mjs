@@ -2,7 +2,7 @@
 // pixel rectangle at scale 1, and all of them scaled alike on a larger
 // screen.
 import { test, expect } from './fixtures.mjs';
-import { openDrill } from './drill_page.mjs';
+import { openDrill, poll } from './drill_page.mjs';
 
 // MiniBrowser's window will not go narrower than this.
 const WEBKITGTK_NARROWEST = 447;
@@ -139,7 +139,7 @@ for (const { scaleFactor, viewport } of [
       );
       await openDrill(driver);
       for (const id of ['Image1', 'Image2']) {
-        await expect.poll(() => driver.evaluate((i) => document.getElementById(i).complete, id)).toBe(true);
+        await poll(() => driver.evaluate((i) => document.getElementById(i).complete, id)).toBe(true);
         // naturalWidth counts the chosen source's density out; a plain
         // image of the same file gives its real pixels.
         const { natural, covered, isVector } = await driver.evaluate(async (i) => {

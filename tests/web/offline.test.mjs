@@ -3,7 +3,7 @@
 import { test, expect } from './fixtures.mjs';
 import { consoleAtLoad } from './webdriver.mjs';
 import { serveSite } from './site_server.mjs';
-import { openDrill, rightAnswer, shows, typeAnswer, untilOffline } from './drill_page.mjs';
+import { openDrill, poll, rightAnswer, shows, typeAnswer, untilOffline } from './drill_page.mjs';
 
 test('a reload with the server gone still plays the drill', async ({ driver }) => {
   const site = await serveSite();
@@ -27,7 +27,7 @@ test('a first visit asks for each file once, the offline copy included', async (
   const site = await serveSite();
   await openDrill(driver, site.url);
   await untilOffline(driver);
-  await expect.poll(() => driver.evaluate(async () => (await caches.keys()).length)).toBe(1);
+  await poll(() => driver.evaluate(async () => (await caches.keys()).length)).toBe(1);
   const loaded = await driver.evaluate(() =>
     performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname));
   const contentNamed = loaded.filter((path) => /\.[0-9a-f]{12}\.[a-z0-9]+$/.test(path));
@@ -58,7 +58,7 @@ test('everything the page asks for is in the offline cache', async ({ driver }) 
     }
     return out.sort();
   });
-  await expect.poll(missing).toEqual([]);
+  await poll(missing).toEqual([]);
 });
 
 // Playwright's engines report every console message to the test's own

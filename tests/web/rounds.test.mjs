@@ -5,6 +5,7 @@ import {
   fullWidth,
   look,
   openDrill,
+  POLL_INTERVALS,
   rightAnswer,
   shows,
   typeAnswer,
@@ -99,7 +100,7 @@ test('Enter in the ｙ box signs a positive answer once', async ({ driver }) => 
     await driver.insertText(typed);
     await driver.press('Enter');
     await expect
-      .soft.poll(() => look(driver), `typed ${JSON.stringify(typed)}`)
+      .soft.poll(() => look(driver), { message: `typed ${JSON.stringify(typed)}`, intervals: POLL_INTERVALS })
       .toMatchObject({ y: after, focus: 'Command2' });
   }
 });
