@@ -28,16 +28,24 @@ export default defineConfig({
   workers: 2,
   forbidOnly: true,
   reporter: [['list'], ['json', { outputFile: path.join(root, 'build-web/reports/server-tests.json') }]],
+  // The longest tests first, so that both workers end together: WebKitGTK's
+  // and Firefox's few first visits, then Chromium's many copy scenarios,
+  // then the plain requests.
   projects: [
-    ...SERVERS.map((server) => ({ name: server, grep: /@http/, use: { serverKind: server } })),
-    ...SERVERS.flatMap((server) =>
-      browsers.map((browser) => ({
+    ...[...browsers].reverse().flatMap((browser) =>
+      SERVERS.map((server) => ({
         name: `${server}-${browser.name}`,
         grep: /@browser/,
+        // The copy over a served site (updates.test.mjs) is met by every
+        // engine in the page's own tests; here, on the real servers, by
+        // Chromium alone. Left out, rather than skipped test by test, the
+        // other engines start no worker for it.
+        ...(browser.name !== 'chromium' && { testIgnore: 'updates.test.mjs' }),
         // WebKitGTK is driven by the tests' own adapter; a test that asks
         // which engine it meets is told WebKit.
         use: { ...(browser.use.engine === 'webkitgtk' && { browserName: 'webkit' }), ...browser.use, serverKind: server },
       }))),
+    ...SERVERS.map((server) => ({ name: server, grep: /@http/, use: { serverKind: server } })),
   ],
   use: {
     locale: 'ja-JP',

@@ -9,8 +9,6 @@ import { startServer } from './servers.mjs';
 import { siteVersions } from '../web/site_versions.mjs';
 import { declareCopyTests } from '../web/copy_scenarios.mjs';
 
-test.skip(({ browserName }) => browserName !== 'chromium', 'every engine meets the copy in tests/web/updates.test.mjs');
-
 declareCopyTests(test, await siteVersions(), {
   serve: (dir) => startServer(test.info().project.use.serverKind, dir),
   precompressed: ['.br', '.gz'],
