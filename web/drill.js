@@ -60,19 +60,19 @@ function Command1_Click() {
 }
 
 function Command2_Click() {
-  drill.judge(Text1.value, Text2.value);
+  drill.judge(...boxTexts());
   draw();
 }
 
 function Text_GotFocus(event) {
-  drill.enterBox(event.target.id, focusReturned(event), Text1.value, Text2.value);
+  drill.enterBox(event.target.id, focusReturned(event), ...boxTexts());
   draw();
 }
 
 function Text_KeyDown(event) {
   if (!isEnter(event) || isComposing(event)) return;
   event.preventDefault();
-  drill.pressEnter(event.target.id, Text1.value, Text2.value, event.repeat);
+  drill.pressEnter(event.target.id, ...boxTexts(), event.repeat);
   draw();
 }
 
@@ -84,10 +84,19 @@ function Command_KeyDown(event) {
 }
 
 // Sets a box's text only when it changes, so an unchanged box keeps its
-// caret, its selection and its undo history.
+// caret, its selection and its undo history. A held box is given its text
+// once released (see holdUntilFocusReported).
 function setBoxText(box, text) {
-  if (held.has(box)) waiting.set(`${box.id} text`, () => setBoxText(box, text));
+  if (held.has(box)) heldTexts.set(box, text);
   else if (box.value !== text) box.value = text;
+}
+
+// The two boxes' texts as the drill is to read them. A held box still shows
+// its old text: a press that comes before its release (判定 pressed at once
+// after the Enter that reached it) must judge, and then keep, the text the
+// drill has given it, not hand the old one back.
+function boxTexts() {
+  return [Text1, Text2].map((box) => heldTexts.get(box) ?? box.value);
 }
 
 // The news of an event, spoken at once. The same news twice (two wrong
@@ -128,6 +137,7 @@ function draw() {
 // click.
 const held = new Set();
 const waiting = new Map(); // "id what" → the change waiting for the release
+const heldTexts = new Map(); // box → the text it gets on release
 let holdRound = 0;
 const HOLD_AT_MOST_MS = 100;
 
@@ -152,8 +162,11 @@ function holdUntilFocusReported(element) {
 function releaseHeld() {
   holdRound += 1;
   const changes = [...waiting.values()];
+  const texts = [...heldTexts];
   held.clear();
   waiting.clear();
+  heldTexts.clear();
+  for (const [box, text] of texts) setBoxText(box, text);
   for (const change of changes) change();
 }
 

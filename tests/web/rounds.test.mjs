@@ -51,6 +51,28 @@ for (const key of ['Enter', 'Space']) {
   });
 }
 
+// Enter in the ｙ box and 判定 pressed straight after it can both come
+// before the browser next renders the page, while the ｙ box the focus has
+// just left is still held as it was: 判定 then judges the answer typed and
+// leaves both boxes blank for the next try. The two presses are made in one
+// task of the page, so that the second always comes in that moment.
+test('判定 pressed at once after the Enter that reached it leaves both boxes blank', async ({ driver }) => {
+  await driver.press('Enter');
+  await shows(driver, { heading: '第1問', focus: 'Text1' });
+  const wrong = wrongAnswerTo(await rightAnswer(driver));
+  await driver.type(wrong.x);
+  await driver.press('Enter');
+  await driver.type(wrong.y);
+  await shows(driver, { focus: 'Text2', y: wrong.y });
+  await driver.evaluate(() => {
+    const enter = { key: 'Enter', code: 'Enter', bubbles: true, cancelable: true };
+    document.getElementById('Text2').dispatchEvent(new KeyboardEvent('keydown', enter));
+    document.getElementById('Command2').click();
+  });
+  await shows(driver, { verdict: '×', focus: 'Text1', x: '', y: '' });
+  expect((await look(driver)).news).toContain('不正解');
+});
+
 test('a mouse round: clicking into a box, typing, clicking the buttons', async ({ driver }) => {
   await driver.click('Command1');
   await shows(driver, { heading: '第1問' });
