@@ -200,8 +200,12 @@ async function cachedBuild(driver, url, builds) {
 // v2's cache is left.
 export async function returningLearner(driver, copy, builds, cut) {
   // Controlled once its service worker has taken over: installed whole.
+  // The browser's own look for a newer worker, which the visit set off,
+  // has ended too: one still under way once the copy has begun could
+  // already take v2, and this learner would not come back to v1.
   expect(await visit(driver, copy.url)).toBe('plays');
   await untilOffline(driver);
+  await settle(driver);
   expect(await cachedBuild(driver, copy.url, builds)).toBe('v1');
 
   await copy.copyUntil(cut.copied);
