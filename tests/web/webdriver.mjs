@@ -93,6 +93,20 @@ export async function openSession(server, { width, height }) {
   const element = async (id) =>
     Object.values(await send('POST', '/element', { using: 'css selector', value: `#${id}` }))[0];
 
+  // The page's size once it is the one asked for, or has not changed for
+  // three reads in a row.
+  const settledSize = async (w, h) => {
+    let last = '';
+    for (let still = 0, tries = 0; tries < 50; ++tries) {
+      const size = await driver.evaluate(() => [innerWidth, innerHeight]);
+      if (Math.abs(size[0] - w) + Math.abs(size[1] - h) <= 2) return size;
+      still = String(size) === last ? still + 1 : 0;
+      if (still >= 2) return size;
+      last = String(size);
+      await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    return JSON.parse(`[${last}]`);
+  };
   const driver = {
     engine: 'webkitgtk',
     // Every file the page asked for, from its resource timing list: this
@@ -157,10 +171,15 @@ export async function openSession(server, { width, height }) {
     },
     async resizeTo({ width: w, height: h }) {
       // The window is the viewport plus MiniBrowser's own toolbar: grow it
-      // by what the toolbar takes, found by measuring once.
+      // by what the toolbar takes, found by measuring once. The page learns
+      // of a new window size a moment after the window has it, and on a
+      // busy machine a read straight after gave the old size: the page's
+      // size is read once it has held still. (The window never gets
+      // narrower than its toolbar; it is then left as narrow as it goes.)
       await send('POST', '/window/rect', { width: w, height: h });
-      const inner = await driver.evaluate(() => [innerWidth, innerHeight]);
+      const inner = await settledSize(w, h);
       await send('POST', '/window/rect', { width: 2 * w - inner[0], height: 2 * h - inner[1] });
+      await settledSize(w, h);
     },
     async close() {
       await send('DELETE', '');
