@@ -93,19 +93,18 @@ export async function openSession(server, { width, height }) {
   const element = async (id) =>
     Object.values(await send('POST', '/element', { using: 'css selector', value: `#${id}` }))[0];
 
-  // The page's size once it is the one asked for, or has not changed for
-  // three reads in a row.
+  // The page's size once it is the one asked for, or has read the same
+  // three times in a row.
   const settledSize = async (w, h) => {
-    let last = '';
-    for (let still = 0, tries = 0; tries < 50; ++tries) {
-      const size = await driver.evaluate(() => [innerWidth, innerHeight]);
-      if (Math.abs(size[0] - w) + Math.abs(size[1] - h) <= 2) return size;
-      still = String(size) === last ? still + 1 : 0;
-      if (still >= 2) return size;
-      last = String(size);
-      await new Promise((resolve) => setTimeout(resolve, 100));
+    let size = [];
+    for (let same = 0, tries = 0; same < 3 && tries < 50; ++tries) {
+      const now = await driver.evaluate(() => [innerWidth, innerHeight]);
+      if (Math.abs(now[0] - w) + Math.abs(now[1] - h) <= 2) return now;
+      same = String(now) === String(size) ? same + 1 : 1;
+      size = now;
+      if (same < 3) await new Promise((resolve) => setTimeout(resolve, 100));
     }
-    return JSON.parse(`[${last}]`);
+    return size;
   };
   const driver = {
     engine: 'webkitgtk',
