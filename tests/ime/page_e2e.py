@@ -110,15 +110,22 @@ MIDDLE_OF = """JSON.stringify((() => {
 })())"""
 
 
-# The compositions the boxes show, as the page's own events report them: the
-# test's record, kept beside the page and read once per check.
+# The compositions the boxes show, as the page's own events report them, and
+# the text typed past the input method: the test's record, kept beside the
+# page and read once per check.
 RECORD_COMPOSITIONS = """(() => {
   window.compositionsSeen = [];
   for (const type of ['compositionupdate', 'compositionend']) {
     document.addEventListener(type, (event) => window.compositionsSeen.push(
         [event.target.id, type, event.data]), true);
   }
+  document.addEventListener('beforeinput', (event) => {
+    if (event.inputType === 'insertText') {
+      window.compositionsSeen.push([event.target.id, 'insertText', event.data]);
+    }
+  }, true);
 })()"""
+COMPOSING = ("compositionupdate", "compositionend")
 TAKE_COMPOSITIONS = "JSON.stringify(window.compositionsSeen.splice(0))"
 
 
@@ -360,18 +367,46 @@ class Page(Face):
     def take_compositions(self):
         return json.loads(self.browser.evaluate(TAKE_COMPOSITIONS))
 
-    def expect_composed_and_deleted(self, box, digit, what):
-        """The digit was shown composed in the box and the composition was
-        then emptied: the keystroke reached the input method and was
-        deleted there, so the checks that follow are not idle."""
+    def composed_and_deleted(self, box, digit, what):
+        """Whether the digit was shown composed in the box and the
+        composition then emptied: the keystroke reached the input method and
+        was deleted there, so the checks that follow are not idle. False when
+        the digit went into the box as it is, past the input method."""
         seen = self.take_compositions()
         wide = unicodedata.normalize("NFKC", digit).translate(
             {ord(c): ord(c) + 0xFEE0 for c in "0123456789"})
-        shown = [data for target, kind, data in seen if target == box and data]
-        if not any(wide in data or digit in data for data in shown):
-            fail(f"{what}: the {digit} was never composed in {box}; compositions {seen}")
-        if [data for target, kind, data in seen if target == box][-1:] != [""]:
-            fail(f"{what}: the composition in {box} was not emptied; compositions {seen}")
+        composing = [data for target, kind, data in seen if target == box and kind in COMPOSING]
+        if not any(wide in data or digit in data for data in composing if data):
+            if [box, "insertText", digit] in seen:
+                return False
+            fail(f"{what}: the {digit} never reached {box}; events {seen}")
+        if composing[-1:] != [""]:
+            fail(f"{what}: the composition in {box} was not emptied; events {seen}")
+        return True
+
+    def expect_composed_and_deleted(self, box, digit, what):
+        if not self.composed_and_deleted(box, digit, what):
+            fail(f"{what}: the {digit} went into {box} past the input method")
+
+    def delete_and_leave(self, box, digit, keys, what):
+        """Types the keys, which compose the digit, delete it and leave the
+        box, and checks that the digit stays deleted. Right after the focus
+        has come to the box, a browser may not have handed it to the input
+        method yet, and the digit goes in as it is: the box must then be
+        empty as well, and the keys are played again until the digit has gone
+        through the input method."""
+        for _ in range(3):
+            self.take_compositions()
+            self.keys(*keys)
+            self.wait_focus_leaves(box, what)
+            through_input_method = self.composed_and_deleted(box, digit, what)
+            self.expect(box, "", what)
+            if through_input_method:
+                return
+            log(f"{what}: the {digit} went into {box} before the input method had the box; again")
+            self.click(box)
+            self.wait_focus(box, "clicked")
+        fail(f"{what}: the {digit} never went through the input method")
 
     def pose(self):
         """Poses the next problem from the pose button; the right answer."""
@@ -397,18 +432,11 @@ def round_with_deletions(page, engine):
     page.expect_composed_and_deleted("Text1", "9", "Enter after a deleted 9")
     page.expect("Text1", x_text, "Enter after a deleted 9")
 
-    page.take_compositions()
-    page.keys("6", "BackSpace", "Tab")
-    page.wait_focus_leaves("Text2", "Tab after a deleted 6")
-    page.expect_composed_and_deleted("Text2", "6", "Tab after a deleted 6")
-    page.expect("Text2", "", "Tab after a deleted 6")
+    page.delete_and_leave("Text2", "6", ("6", "BackSpace", "Tab"), "Tab after a deleted 6")
     page.click("Text2")
     page.wait_focus("Text2", "clicked")
-    page.take_compositions()
-    page.keys("7", "space", "Escape", "Escape", "Tab")
-    page.wait_focus_leaves("Text2", "Tab after a 7 cancelled out of the candidates")
-    page.expect_composed_and_deleted("Text2", "7", "Tab after a 7 cancelled")
-    page.expect("Text2", "", "Tab after a 7 cancelled out of the candidates")
+    page.delete_and_leave("Text2", "7", ("7", "space", "Escape", "Escape", "Tab"),
+                          "Tab after a 7 cancelled out of the candidates")
     page.click("Text2")
     page.wait_focus("Text2", "clicked")
 
