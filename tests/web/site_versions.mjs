@@ -8,7 +8,7 @@
 // tests run) can change under them.
 import { createHash } from 'node:crypto';
 import { execFileSync } from 'node:child_process';
-import { appendFile, cp, mkdir, mkdtemp, readFile, readdir, rename, rm, stat, writeFile } from 'node:fs/promises';
+import { appendFile, cp, mkdir, mkdtemp, readFile, readdir, rename, rm, stat, utimes, writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { brotliDecompressSync, gunzipSync } from 'node:zlib';
@@ -189,9 +189,14 @@ function sentView(writer, precompressed) {
 
 // A folder to serve, holding v1, that the test then copies v2 over file by
 // file, each written in place as cp writes it (the old hashed files stay).
+// v1 has been on the server for a day, as an old build has: nginx and Apache
+// tag a file by its time to the second and its size, and a v2 file of v1's
+// size written in the same second as v1's would be answered "not modified".
 export async function folderOf(v1) {
   const dir = await mkdtemp(path.join(os.tmpdir(), 'temarik-copy-'));
   await cp(v1.dir, dir, { recursive: true });
+  const dayAgo = new Date(Date.now() - 86_400_000);
+  for (const name of await readdir(dir)) await utimes(path.join(dir, name), dayAgo, dayAgo);
   let copied = 0;
   return {
     dir,
