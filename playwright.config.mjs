@@ -87,28 +87,17 @@ const projects = [
 ];
 const wanted = process.env.TEMARIK_WEB_ENGINES?.split(',');
 
-// The monkeys play thousands of short round trips to the browser, which a
-// busy processor slows most: script/test runs them on their own
-// (TEMARIK_WEB_PART=monkeys), beside the tests that wait, and the rest of
-// the suite (=rest) beside the builds. Each part keeps its own results and
-// report.
-const MONKEYS = 'monkey.test.mjs';
-const part = process.env.TEMARIK_WEB_PART;
-if (part && !['monkeys', 'rest'].includes(part)) throw new Error(`TEMARIK_WEB_PART=${part}: monkeys or rest`);
-const named = (name) => (part ? `${name}-${part}` : name);
-
 export default defineConfig({
   testDir: 'tests/web',
-  testMatch: part === 'monkeys' ? MONKEYS : '*.test.mjs',
-  testIgnore: part === 'rest' ? MONKEYS : [],
-  outputDir: named('build-web/test-results'),
+  testMatch: '*.test.mjs',
+  outputDir: 'build-web/test-results',
   timeout: 60_000,
   fullyParallel: true,
   workers: 2,
   forbidOnly: true,
   // The JSON report gives each test's time against its timeout
   // (script/slowest-tests).
-  reporter: [['list'], ['json', { outputFile: `${named('build-web/reports/browser-tests')}.json` }]],
+  reporter: [['list'], ['json', { outputFile: 'build-web/reports/browser-tests.json' }]],
   projects: wanted ? projects.filter((p) => wanted.includes(p.name)) : projects,
   use: {
     baseURL: `http://127.0.0.1:${port}/`,
