@@ -234,14 +234,29 @@ def check_reading(said, cells, verdict, news):
         fail(f"browse mode reads {read}, not {expected} (and then perhaps {news})")
 
 
+def hush(speech):
+    """Control until Orca stops reading. Chromium tells Orca the page has
+    loaded more than once (again as Orca asks it for more of the page), and
+    each time Orca starts reading it anew; one Control may stop one reading
+    and leave the next going, which then puts Orca back in browse mode when
+    it ends, behind 出題's focus move, and takes the next digit typed for a
+    heading key. A learner who still hears the page read presses Control
+    again."""
+    for _ in range(5):
+        key("ctrl")
+        said = speech.after("Control", settle=1.5, quiet=True)
+        if all(s.strip() == "left control" for s in said.split(" | ")):
+            return
+    fail(f"Orca went on reading the page after Control five times: {said}")
+
+
 def play(speech, page):
     # A learner hears the page out, then stops Orca's reading with Control:
     # a key that stops it puts the focus where the reading stopped, which a
     # focus move of the page's own could race.
     said = speech.after("page ready", "出題", settle=2.5, quiet=True, seconds=90)
     expect_absent("page ready", said, "ステータス")
-    key("ctrl")
-    speech.after("Control", settle=1.0)
+    hush(speech)
 
     cells, (x, y) = posed("Enter on 出題", speech, 1)
     answered("wrong answer", speech, page, x, y + 1)

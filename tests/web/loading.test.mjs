@@ -50,10 +50,13 @@ test.describe('with no script at all', () => {
     { width: 390, height: 844 },
   ]) {
     test(`in ${viewport.width}×${viewport.height} the drill and its banners stand where the ready page has them`, async ({
-      browser,
+      engineBrowser,
+      baseURL,
+      locale,
     }) => {
+      // The worker's own browser: Playwright's `browser` would launch a second.
       const place = async (javaScriptEnabled) => {
-        const context = await browser.newContext({ viewport, javaScriptEnabled });
+        const context = await engineBrowser.newContext({ baseURL, locale, viewport, javaScriptEnabled });
         const page = await context.newPage();
         await page.goto('./');
         if (javaScriptEnabled) await expect(page.locator('html')).toHaveAttribute('data-ready', '1');
