@@ -64,6 +64,11 @@ const firefox = {
     // window for every test, the spares cost the Firefox tests about a tenth
     // of their processor time, and a page meets the same engine without.
     'dom.ipc.processPrelaunch.enabled': false,
+    // Firefox holds a page's call to its service worker registration's
+    // update() back by a second before it looks for a new worker. The page
+    // never calls it; the copy tests do, to settle each visit, about three
+    // times a test, which made them three times as slow as in Chromium.
+    'dom.serviceWorkers.update_delay': 0,
   },
 };
 
