@@ -236,7 +236,8 @@ def check_reading(said, cells, verdict, news):
 
 def hush(speech):
     """Control until Orca stops reading. Chromium tells Orca the page has
-    loaded more than once (again as Orca asks it for more of the page), and
+    loaded up to three times (again as it turns more of its accessibility on
+    for Orca, and once more a moment later, whatever the page does), and
     each time Orca starts reading it anew; one Control may stop one reading
     and leave the next going, which then puts Orca back in browse mode when
     it ends, behind 出題's focus move, and takes the next digit typed for a
