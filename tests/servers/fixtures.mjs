@@ -14,6 +14,7 @@ import path from 'node:path';
 import { startServer } from './servers.mjs';
 import { authority, firefoxProfile, systemBundleWithAuthority } from './trust.mjs';
 import { openSession } from '../web/webdriver.mjs';
+import { withPrivateScreen } from '../web/private_screen.mjs';
 
 export const SITE = path.resolve(process.env.TEMARIK_SITE ?? 'build-web/site');
 export const VIEWPORT = { width: 1280, height: 720 };
@@ -100,9 +101,10 @@ async function startTrustingWebDriver() {
 // browser does: so what a visit costs in WebKitGTK is taken from a
 // MiniBrowser of its own, with a profile on disk, started for each visit
 // and left alone until the server has had no request for a few seconds
-// once `done(requests)` holds. The replies of that visit.
-export async function plainWebKitVisit(server, profile, done) {
-  const env = { ...process.env, HOME: profile, XDG_CACHE_HOME: `${profile}/cache`,
+// once `done(requests)` holds, on the X display given (a screen of its own,
+// beside the test's driven window). The replies of that visit.
+export async function plainWebKitVisit(server, profile, display, done) {
+  const env = { ...process.env, DISPLAY: display, HOME: profile, XDG_CACHE_HOME: `${profile}/cache`,
     XDG_DATA_HOME: `${profile}/data`, XDG_CONFIG_HOME: `${profile}/config` };
   const before = (await server.settled()).length;
   const visit = () => server.requests().slice(before);
@@ -167,9 +169,11 @@ export const test = base.extend({
   engineBrowser: [
     async ({ engine, playwright, browserName, launchOptions, channel }, use) => {
       if (engine === 'webkitgtk') {
-        const server = await startTrustingWebDriver();
-        await use({ newDriver: () => openSession(server, VIEWPORT) });
-        server.stop();
+        await withPrivateScreen(async () => {
+          const server = await startTrustingWebDriver();
+          await use({ newDriver: () => openSession(server, VIEWPORT) });
+          server.stop();
+        });
         return;
       }
       if (browserName === 'firefox') {

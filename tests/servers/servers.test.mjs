@@ -9,6 +9,7 @@ import path from 'node:path';
 import { test, expect, plainWebKitVisit, request, SITE, VIEWPORT, webKitProfile } from './fixtures.mjs';
 import { startServer } from './servers.mjs';
 import { openDrill, poll, rightAnswer, shows, typeAnswer, untilOffline } from '../web/drill_page.mjs';
+import { startPrivateScreen } from '../web/private_screen.mjs';
 import { siteVersions } from '../web/site_versions.mjs';
 
 const HASHED = /\.[0-9a-f]{12}\.[a-z0-9]+$/;
@@ -213,15 +214,17 @@ async function plainWebKitCosts(serverKind) {
   const folder = siteFolder(builds.v1);
   const server = await startServer(serverKind, folder);
   const profile = webKitProfile();
+  const screen = await startPrivateScreen();
   const asked = (name) => (requests) => requests.some((r) => r.path.endsWith(name));
+  const visit = (done) => plainWebKitVisit(server, profile, screen.display, done);
   try {
-    const first = await plainWebKitVisit(server, profile, asked('/manifest.webmanifest'));
+    const first = await visit(asked('/manifest.webmanifest'));
     fs.cpSync(builds.v2.dir, folder, { recursive: true });
-    const keeping = await plainWebKitVisit(server, profile, asked('/manifest.webmanifest'));
-    const showing = await plainWebKitVisit(server, profile, asked('/sw.js'));
+    const keeping = await visit(asked('/manifest.webmanifest'));
+    const showing = await visit(asked('/sw.js'));
     return { first, update: [...keeping, ...showing] };
   } finally {
-    await server.stop();
+    await Promise.all([server.stop(), screen.stop()]);
     for (const dir of [folder, profile]) fs.rmSync(dir, { recursive: true, force: true, maxRetries: 20, retryDelay: 100 });
   }
 }

@@ -7,6 +7,7 @@
 // the site.
 import { test as base, expect } from '@playwright/test';
 import { openSession, startWebDriver } from './webdriver.mjs';
+import { withPrivateScreen } from './private_screen.mjs';
 
 function playwrightDriver(page, engine) {
   const troubles = [];
@@ -42,9 +43,11 @@ export const test = base.extend({
   engineBrowser: [
     async ({ engine, playwright, browserName, launchOptions, channel }, use) => {
       if (engine === 'webkitgtk') {
-        const server = await startWebDriver();
-        await use(server);
-        server.stop();
+        await withPrivateScreen(async () => {
+          const server = await startWebDriver();
+          await use(server);
+          server.stop();
+        });
         return;
       }
       const browser = await playwright[browserName].launch({ ...launchOptions, channel });

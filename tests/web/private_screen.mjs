@@ -1,0 +1,47 @@
+// X screens of their own for WebKitGTK's windows. On a shared screen each
+// new MiniBrowser takes the keyboard focus from the window already there,
+// which that page sees as the learner leaving it. WebDriver goes on typing
+// into the window all the same, and when the other window closes the focus
+// comes back into the box as a fresh move into it, which blanks the box: the
+// answer typed is lost. No learner's keys reach a window that is not in
+// front, so each driven window, and the plain MiniBrowsers started beside
+// one, get a screen to themselves, as a learner's browser has.
+import { spawn } from 'node:child_process';
+
+export async function startPrivateScreen() {
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '800x600x24', '-nolisten', 'tcp'], {
+    stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
+  });
+  const ended = new Promise((resolve) => xvfb.once('exit', resolve));
+  const number = await new Promise((resolve, reject) => {
+    let written = '';
+    xvfb.stdio[3].setEncoding('utf8');
+    xvfb.stdio[3].on('data', (chunk) => {
+      written += chunk;
+      if (written.includes('\n')) resolve(written.trim());
+    });
+    ended.then((code) => reject(new Error(`Xvfb ended (${code}) before it named its display`)));
+    xvfb.once('error', reject);
+  });
+  return {
+    display: `:${number}`,
+    async stop() {
+      xvfb.kill();
+      await ended;
+    },
+  };
+}
+
+// Every program the worker starts inside `use` opens on a screen of its own.
+export async function withPrivateScreen(use) {
+  const screen = await startPrivateScreen();
+  const shared = process.env.DISPLAY;
+  process.env.DISPLAY = screen.display;
+  try {
+    await use(screen);
+  } finally {
+    if (shared === undefined) delete process.env.DISPLAY;
+    else process.env.DISPLAY = shared;
+    await screen.stop();
+  }
+}
