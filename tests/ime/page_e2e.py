@@ -370,40 +370,45 @@ class Page(Face):
     def composed_and_deleted(self, box, digit, what):
         """Whether the digit was shown composed in the box and the
         composition then emptied: the keystroke reached the input method and
-        was deleted there, so the checks that follow are not idle. False when
-        the digit went into the box as it is, past the input method."""
+        was deleted there, so the checks that follow are not idle. When not,
+        what became of the digit instead: it went into the box as it is, past
+        the input method, or the page saw nothing at all of it."""
         seen = self.take_compositions()
         wide = unicodedata.normalize("NFKC", digit).translate(
             {ord(c): ord(c) + 0xFEE0 for c in "0123456789"})
         composing = [data for target, kind, data in seen if target == box and kind in COMPOSING]
         if not any(wide in data or digit in data for data in composing if data):
             if [box, "insertText", digit] in seen:
-                return False
+                return f"the {digit} went into {box} past the input method"
+            if not seen:
+                return f"the page saw nothing of the {digit}"
             fail(f"{what}: the {digit} never reached {box}; events {seen}")
         if composing[-1:] != [""]:
             fail(f"{what}: the composition in {box} was not emptied; events {seen}")
-        return True
+        return None
 
     def expect_composed_and_deleted(self, box, digit, what):
-        if not self.composed_and_deleted(box, digit, what):
-            fail(f"{what}: the {digit} went into {box} past the input method")
+        instead = self.composed_and_deleted(box, digit, what)
+        if instead:
+            fail(f"{what}: {instead}")
 
     def delete_and_leave(self, box, digit, keys, what):
         """Types the keys, which compose the digit, delete it and leave the
         box, and checks that the digit stays deleted. Right after the focus
         has come to the box, a browser may not have handed it to the input
-        method yet, and the digit goes in as it is: the box must then be
-        empty as well, and the keys are played again until the digit has gone
-        through the input method."""
+        method yet: the digit goes in as it is (Firefox), or the page sees
+        neither the digit nor its deletion (WebKitGTK, seldom). The box must
+        then be empty as well, and the keys are played again until the digit
+        has gone through the input method."""
         for _ in range(3):
             self.take_compositions()
             self.keys(*keys)
             self.wait_focus_leaves(box, what)
-            through_input_method = self.composed_and_deleted(box, digit, what)
+            instead = self.composed_and_deleted(box, digit, what)
             self.expect(box, "", what)
-            if through_input_method:
+            if not instead:
                 return
-            log(f"{what}: the {digit} went into {box} before the input method had the box; again")
+            log(f"{what}: {instead}; again")
             self.click(box)
             self.wait_focus(box, "clicked")
         fail(f"{what}: the {digit} never went through the input method")
