@@ -156,9 +156,9 @@ class Face:
 
 def type_answer_by_enter(face, x, y):
     """Types the answer x, y entirely in hiragana mode, each box committed
-    by one Enter and left by the next, a positive ｙ with its "+"; the texts
-    the boxes should read as."""
-    keys, x_text = typed(x, plus=False)
+    by one Enter and left by the next, a positive coefficient with its "+";
+    the texts the boxes should read as."""
+    keys, x_text = typed(x, plus=True)
     face.keys(*keys)
     commit_stays(face, "Text1", x_text, "χ typed")
     if any(c.isascii() for c in face.text("Text1")):
@@ -170,3 +170,21 @@ def type_answer_by_enter(face, x, y):
     commit_stays(face, "Text2", y_text, "ｙ typed")
     face.keys("Return")
     return x_text, y_text
+
+
+# A round whose answer lacks the sign still wanted comes at most 28 % of the
+# time: the drill poses both result coefficients negative in 27.8 % of its
+# problems and both positive in 22.4 %. All of this many rounds lack it with a
+# chance below 1e-16, so reaching the bound means the rounds are broken.
+MOST_ROUNDS_FOR_BOTH_SIGNS = 30
+
+
+def play_until_both_signs(play_round, texts):
+    """Plays rounds, each typing a "+" before a positive coefficient and a
+    minus before a negative one, until the texts typed so far hold both
+    signs; every text typed."""
+    for _ in range(MOST_ROUNDS_FOR_BOTH_SIGNS):
+        if {"+", "-"} <= set(reads("".join(texts))):
+            return texts
+        texts |= play_round()
+    fail(f"{MOST_ROUNDS_FOR_BOTH_SIGNS} rounds and no answer with both signs: {sorted(texts)}")

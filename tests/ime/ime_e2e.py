@@ -15,15 +15,15 @@ import time
 import pyatspi
 
 from drill_window import fail, find_app, read_window, right_answer, walk, xdotool
-from ibus_typing import (Face, Failure, commit_stays, log, reads, start_ibus, switch_to_hiragana,
-                         type_answer_by_enter, typed, use_engine, wait_for)
+from ibus_typing import (Face, Failure, commit_stays, log, play_until_both_signs, reads,
+                         start_ibus, switch_to_hiragana, type_answer_by_enter, typed, use_engine,
+                         wait_for)
 
 PROGRAM = sys.argv[1]
 OUT = sys.argv[2]
 RUNTIME = os.environ["XDG_RUNTIME_DIR"]
 ENGINES = ("mozc-jp", "anthy")
 BOXES = {"Text1": "答えの χ の係数", "Text2": "答えの ｙ の係数"}
-MOST_PLAIN_ROUNDS = 8
 # What outlives IBus: Mozc's server and renderer, and what the session bus
 # started on demand.
 DETACHED = {"mozc_server", "mozc_renderer", "at-spi-bus-laun", "at-spi2-registr",
@@ -180,7 +180,7 @@ def round_with_deletions(drill, engine):
     drill.click(drill.judge_button())
     drill.wait("the verdict 正解 after a 7 cancelled out of the candidates and a click",
                lambda: drill.verdict() == "正解")
-    return {x_text[0], y_text[0]}
+    return {x_text, y_text}
 
 
 def plain_round(drill, engine):
@@ -195,7 +195,7 @@ def plain_round(drill, engine):
     log(engine, "boxes judged:", repr(drill.text("Text1")), repr(drill.text("Text2")))
     drill.keys("Return")
     drill.wait("the verdict 正解", lambda: drill.verdict() == "正解")
-    return {x_text[0], y_text[0]}
+    return {x_text, y_text}
 
 
 def play(engine):
@@ -203,13 +203,8 @@ def play(engine):
     use_engine(engine)
     drill = Drill(engine)
     try:
-        signs = round_with_deletions(drill, engine)
-        for _ in range(MOST_PLAIN_ROUNDS):
-            signs |= plain_round(drill, engine)
-            if {"-", "+"} <= signs:
-                break
-        else:
-            fail(f"{MOST_PLAIN_ROUNDS} rounds and no answer with both signs")
+        play_until_both_signs(lambda: plain_round(drill, engine),
+                              round_with_deletions(drill, engine))
     finally:
         drill.close()
     log(engine, f"passed in {time.monotonic() - started:.1f}s")

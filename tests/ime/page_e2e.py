@@ -20,7 +20,8 @@ import unicodedata
 import urllib.request
 
 from ibus_typing import (DASHES, Face, Failure, commit_stays, fail, log, reads, run, start_ibus,
-                         switch_to_hiragana, type_answer_by_enter, typed, use_engine, wait_for)
+                         play_until_both_signs, switch_to_hiragana, type_answer_by_enter, typed,
+                         use_engine, wait_for)
 from site_server import serve  # noqa: E402
 from row_reading import right_answer
 
@@ -28,7 +29,6 @@ BROWSER = sys.argv[1]
 SITE = sys.argv[2]
 OUT = sys.argv[3]
 ENGINES = ("anthy", "mozc-jp")
-MOST_PLAIN_ROUNDS = 8
 # A key or click the input method may still be answering: how long a box must
 # keep its text before it counts as settled.
 SETTLE_SECONDS = 0.8
@@ -209,11 +209,15 @@ class Firefox:
         with open(os.path.join(profile, "user.js"), "w", encoding="utf-8") as f:
             for name, value in self.PREFS.items():
                 f.write(f"user_pref({json.dumps(name)}, {json.dumps(value)});\n")
+        # Firefox's own record of what the input method told it and what it
+        # made of that, kept beside the test's other logs.
+        env = dict(BROWSER_ENV, MOZ_LOG="IMEHandler:5,IMEStateManager:4,sync",
+                   MOZ_LOG_FILE=os.path.join(OUT, f"firefox-{engine}-ime"))
         with log_file(f"firefox-{engine}.log") as f:
             self.process = subprocess.Popen(
                 ["firefox-esr", "--marionette", "--no-remote", "--profile", profile,
                  "--width", "800", "--height", "600", url],
-                env=BROWSER_ENV, stdout=f, stderr=subprocess.STDOUT)
+                env=env, stdout=f, stderr=subprocess.STDOUT)
         port_file = os.path.join(profile, "MarionetteActivePort")
         port = int(wait_for("Firefox's Marionette port", lambda: os.path.exists(port_file) and
                             open(port_file, encoding="utf-8").read().strip(), 60))
@@ -501,13 +505,8 @@ def play(url, engine):
     use_engine(engine)
     page = Page(url, engine)
     try:
-        texts = round_with_deletions(page, engine)
-        for _ in range(MOST_PLAIN_ROUNDS):
-            texts |= plain_round(page, engine)
-            if minus_marks(texts) and any(c in "+＋" for text in texts for c in text):
-                break
-        else:
-            fail(f"{MOST_PLAIN_ROUNDS} rounds and no answer with both signs")
+        texts = play_until_both_signs(lambda: plain_round(page, engine),
+                                      round_with_deletions(page, engine))
         tab_leaves_page(page)
     finally:
         run("import", "-window", "root", os.path.join(OUT, f"{BROWSER}-{engine}.png"))

@@ -10,7 +10,7 @@ import { test, expect, plainWebKitVisit, request, SITE, VIEWPORT, webKitProfile 
 import { startServer } from './servers.mjs';
 import { openDrill, poll, rightAnswer, shows, typeAnswer, untilOffline } from '../web/drill_page.mjs';
 import { startPrivateScreen } from '../web/private_screen.mjs';
-import { siteVersions } from '../web/site_versions.mjs';
+import { dateBackADay, siteVersions } from '../web/site_versions.mjs';
 
 const HASHED = /\.[0-9a-f]{12}\.[a-z0-9]+$/;
 const IMMUTABLE = 'public, max-age=31536000, immutable';
@@ -188,12 +188,13 @@ function report(testInfo, label, requests) {
   return total;
 }
 
-// A folder of the test's own holding the first build, for the next to be
-// copied over it as a teacher does.
-function siteFolder(build) {
+// A folder of the test's own holding the first build, put there a day ago,
+// for the next to be copied over it as a teacher does.
+async function siteFolder(build) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'temarik-served-'));
   fs.chmodSync(folder, 0o755);
   fs.cpSync(build.dir, folder, { recursive: true });
+  await dateBackADay(folder);
   return folder;
 }
 
@@ -211,7 +212,7 @@ function resent(requests) {
 // first visit; and the update, the visit that keeps the next build and the
 // one that shows it.
 async function plainWebKitCosts(serverKind) {
-  const folder = siteFolder(builds.v1);
+  const folder = await siteFolder(builds.v1);
   const server = await startServer(serverKind, folder);
   const profile = webKitProfile();
   const screen = await startPrivateScreen();
@@ -244,7 +245,7 @@ test.describe('the drill served @browser', () => {
     engine,
     serverKind,
   }, testInfo) => {
-    const folder = siteFolder(builds.v1);
+    const folder = await siteFolder(builds.v1);
     const server = await startServer(serverKind, folder);
     try {
       // WebKitGTK's costs are taken in browsers of their own, meanwhile.

@@ -187,16 +187,23 @@ function sentView(writer, precompressed) {
     .join(' ');
 }
 
-// A folder to serve, holding v1, that the test then copies v2 over file by
-// file, each written in place as cp writes it (the old hashed files stay).
-// v1 has been on the server for a day, as an old build has: nginx and Apache
-// tag a file by its time to the second and its size, and a v2 file of v1's
-// size written in the same second as v1's would be answered "not modified".
+// Dates the files of a build a day back, as an old build on a server is:
+// nginx and Apache tag a file by its time to the second and its size, and a
+// file of the next build of the same size (sw.js, whose names and digests
+// change but not its length) copied over it in the same second would be
+// answered "not modified", and the learner's browser would keep the old.
+export async function dateBackADay(dir) {
+  const dayAgo = new Date(Date.now() - 86_400_000);
+  for (const name of await readdir(dir)) await utimes(path.join(dir, name), dayAgo, dayAgo);
+}
+
+// A folder to serve, holding v1 dated a day back, that the test then copies
+// v2 over file by file, each written in place as cp writes it (the old
+// hashed files stay).
 export async function folderOf(v1) {
   const dir = await mkdtemp(path.join(os.tmpdir(), 'temarik-copy-'));
   await cp(v1.dir, dir, { recursive: true });
-  const dayAgo = new Date(Date.now() - 86_400_000);
-  for (const name of await readdir(dir)) await utimes(path.join(dir, name), dayAgo, dayAgo);
+  await dateBackADay(dir);
   let copied = 0;
   return {
     dir,
