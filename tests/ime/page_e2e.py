@@ -99,7 +99,7 @@ READ_PAGE = """JSON.stringify((() => {
           focus: document.hasFocus() && active && active.id ? active.id : null,
           heading: at('Label1').textContent, row1: reading('Reading1'),
           op: reading('Reading2').split(' ')[0], row2: reading('Reading2').split(' ').slice(1).join(' '),
-          verdict: reading('Reading14')};
+          verdict: reading('Reading14'), composing: window.composingIn ?? null};
 })())"""
 
 # Where an element's middle is, in the window's pixels.
@@ -119,6 +119,13 @@ RECORD_COMPOSITIONS = """(() => {
     document.addEventListener(type, (event) => window.compositionsSeen.push(
         [event.target.id, type, event.data]), true);
   }
+  // Where a composition is open: a box's value shows the text composed too.
+  document.addEventListener('compositionstart', (event) => {
+    window.composingIn = event.target.id;
+  }, true);
+  document.addEventListener('compositionend', () => {
+    window.composingIn = null;
+  }, true);
   document.addEventListener('beforeinput', (event) => {
     if (event.inputType === 'insertText') {
       window.compositionsSeen.push([event.target.id, 'insertText', event.data]);
@@ -126,7 +133,8 @@ RECORD_COMPOSITIONS = """(() => {
   }, true);
 })()"""
 COMPOSING = ("compositionupdate", "compositionend")
-TAKE_COMPOSITIONS = "JSON.stringify(window.compositionsSeen.splice(0))"
+# null once the record is gone: the page was loaded anew since it was set.
+TAKE_COMPOSITIONS = "JSON.stringify(window.compositionsSeen?.splice(0) ?? null)"
 
 
 def log_file(name):
@@ -354,6 +362,14 @@ class Page(Face):
     def click_box(self, box):
         self.click(box)
 
+    def wait_reads(self, box, value, what):
+        """The box reads the value with no composition open in it: the input
+        method has committed what it showed, and the next key starts anew."""
+        def committed():
+            page = self.read()
+            return reads(page[box.replace("Text", "text")]) == value and page["composing"] != box
+        self.wait(f"{box} to read {value}, committed ({what})", committed)
+
     def wait_focus_leaves(self, box, what):
         self.wait(f"the focus to leave {box} ({what})", lambda: self.read()["focus"] != box)
 
@@ -369,7 +385,11 @@ class Page(Face):
             time.sleep(0.1)
 
     def take_compositions(self):
-        return json.loads(self.browser.evaluate(TAKE_COMPOSITIONS))
+        seen = json.loads(self.browser.evaluate(TAKE_COMPOSITIONS))
+        if seen is None:
+            fail("the page's record of its events is gone: the page was loaded anew; "
+                 + self.state())
+        return seen
 
     def composed_and_deleted(self, box, digit, what):
         """Whether the digit was shown composed in the box and the
