@@ -6,10 +6,21 @@
 // answer typed is lost. No learner's keys reach a window that is not in
 // front, so each driven window, and the plain MiniBrowsers started beside
 // one, get a screen to themselves, as a learner's browser has.
+//
+// With no window manager the X server gives the keyboard focus to the window
+// under the pointer, which starts in the middle of the screen. A window that
+// covers it gets the focus when it is mapped or resized, and on a busy
+// machine the page may learn of it only after the test has begun typing:
+// a focus that comes with no leaving before it, which the page takes for a
+// fresh move into the box, and blanks it. The screen is made so large that
+// its middle lies outside every window (the largest is 1280 wide and 1250
+// high), so no driven window ever has the system's focus, whatever the load.
 import { spawn } from 'node:child_process';
 
+const SCREEN = '4096x3072x24';
+
 export async function startPrivateScreen() {
-  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '800x600x24', '-nolisten', 'tcp'], {
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', SCREEN, '-nolisten', 'tcp'], {
     stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
   });
   const ended = new Promise((resolve) => xvfb.once('exit', resolve));
