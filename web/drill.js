@@ -65,8 +65,20 @@ function Command2_Click() {
 }
 
 function Text_GotFocus(event) {
+  letGo(event.target);
   drill.enterBox(event.target.id, focusReturned(event), ...boxTexts());
   draw();
+}
+
+// A box the focus comes back to while it is still held (the focus left it
+// and came back before the browser rendered the page) is let go at once:
+// its old text would stay on screen under what the learner types next, and
+// the drill would read the held text instead of what was typed.
+function letGo(box) {
+  if (!held.delete(box)) return;
+  const text = heldTexts.get(box);
+  heldTexts.delete(box);
+  if (text !== undefined && box.value !== text) box.value = text;
 }
 
 function Text_KeyDown(event) {

@@ -73,6 +73,32 @@ test('判定 pressed at once after the Enter that reached it leaves both boxes b
   expect((await look(driver)).news).toContain('不正解');
 });
 
+// A learner (or a driver) faster than the page's rendering, or a page whose
+// timers the browser holds back: the boxes the focus left stay held while
+// the next rounds are typed, and every right answer must still be right.
+test('rounds typed while the page has not rendered since are judged as typed', async ({ driver }) => {
+  const stopped = await driver.evaluate(() => {
+    window.heldBack = [];
+    window.realTimers = [setTimeout, requestAnimationFrame];
+    window.setTimeout = window.requestAnimationFrame = (callback) => window.heldBack.push(callback);
+    return true;
+  });
+  expect(stopped).toBe(true);
+  for (const problem of ['第1問', '第2問', '第3問']) {
+    await driver.press('Enter');
+    await shows(driver, { heading: problem, focus: 'Text1', x: '' });
+    await typeAnswer(driver, await rightAnswer(driver));
+    await driver.press('Enter');
+    await shows(driver, { verdict: '○', focus: 'Command1' }, problem);
+  }
+  const heldBack = await driver.evaluate(() => {
+    [window.setTimeout, window.requestAnimationFrame] = window.realTimers;
+    return window.heldBack.length;
+  });
+  // Not idle: the page's own releases were among what was held back.
+  expect(heldBack).toBeGreaterThan(0);
+});
+
 test('a mouse round: clicking into a box, typing, clicking the buttons', async ({ driver }) => {
   await driver.click('Command1');
   await shows(driver, { heading: '第1問' });
