@@ -78,7 +78,7 @@ function letGo(box) {
   if (!held.delete(box)) return;
   const text = heldTexts.get(box);
   heldTexts.delete(box);
-  if (text !== undefined && box.value !== text) box.value = text;
+  if (text !== undefined) setBoxText(box, text);
 }
 
 function Text_KeyDown(event) {

@@ -77,8 +77,8 @@ def start_ibus(out, engines):
     if written.returncode != 0:
         fail("cannot choose IBus's engines: " + written.stderr)
     with open(os.path.join(out, "ibus.log"), "w", encoding="utf-8") as ibus_log:
-        daemon = subprocess.Popen(["ibus-daemon", "--xim", "--replace", "--verbose"], stdout=ibus_log,
-                                  stderr=subprocess.STDOUT)
+        daemon = subprocess.Popen(["ibus-daemon", "--xim", "--replace", "--verbose"],
+                                  stdout=ibus_log, stderr=subprocess.STDOUT)
     wait_for("IBus", lambda: run("ibus", "list-engine").returncode == 0, 30)
     wait_for_panel(engines[0])
     return daemon
