@@ -4,8 +4,8 @@ build gathered in a stage folder under their plain names.
 
 Usage: make_site.py STAGE SITE
 
-- Every file but the page, the service worker, the manifest and the licence
-  is named after its content (drill.js becomes drill.<12 hex digits>.js) and
+- Every file but the two pages (the drill and the print page), the service
+  worker, the manifest and the licence is named after its content (drill.js becomes drill.<12 hex digits>.js) and
   every reference to it is rewritten, the references inside the other files
   first. A name then never stands for two contents: a browser cannot put a
   file of one build together with a file of another, whatever order a copy
@@ -37,6 +37,7 @@ import gzip
 CONTENT_NAMED = [
     "temarik.wasm",
     "temarik-gothic.woff2",
+    "temarik-gothic-print.woff2",
     "title.gif",
     "title@2x.png",
     "title@3x.png",
@@ -48,6 +49,8 @@ CONTENT_NAMED = [
     "icon-512.png",
     "rules.js",
     "drill.js",
+    "print.css",
+    "print.js",
 ]
 KEPT_NAMES = ["manifest.webmanifest", "temarik-gothic-LICENSE.txt"]
 # What the page needs to play with the network off. The banners and the
@@ -58,7 +61,7 @@ VARIANTS = {
     "title": ["title.gif", "title@2x.png", "title@3x.png"],
     "credit": ["credit.gif", "credit@2x.png", "credit@3x.png"],
 }
-TEXT_SUFFIXES = (".html", ".js", ".wasm", ".webmanifest", ".svg", ".txt")
+TEXT_SUFFIXES = (".html", ".js", ".css", ".wasm", ".webmanifest", ".svg", ".txt")
 
 
 def digest(data):
@@ -119,7 +122,7 @@ def page_with_inlined(page, sheet, script):
 
 
 def service_worker(template, contents, names):
-    table = {"./": contents["index.html"]}
+    table = {"./": contents["index.html"], "print.html": contents["print.html"]}
     table.update({names.get(n, n): contents[names.get(n, n)] for n in CORE[1:]})
     table.update({names[n]: contents[names[n]] for n in CONTENT_NAMED if names[n] not in table})
     files = {name: base64.b64encode(digest(data)).decode() for name, data in table.items()}
@@ -156,6 +159,8 @@ def main(stage, site):
         data = read(name)
         if name.endswith(".js"):
             data = compact_script(rewrite_names(data.decode("utf-8"), names)).encode("utf-8")
+        elif name.endswith(".css"):
+            data = compact_css(rewrite_names(data.decode("utf-8"), names)).encode("utf-8")
         names[name] = content_name(name, data)
         contents[names[name]] = data
 
@@ -163,6 +168,7 @@ def main(stage, site):
     script = rewrite_names(compact_script(read("early.js").decode("utf-8")), names)
     page = page_with_inlined(read("index.html").decode("utf-8"), sheet, script)
     contents["index.html"] = rewrite_names(page, names).encode("utf-8")
+    contents["print.html"] = rewrite_names(read("print.html").decode("utf-8"), names).encode("utf-8")
     contents["manifest.webmanifest"] = rewrite_names(read("manifest.webmanifest").decode("utf-8"),
                                                      names).encode("utf-8")
     contents["temarik-gothic-LICENSE.txt"] = read("temarik-gothic-LICENSE.txt")

@@ -42,11 +42,11 @@ async function isThisBuilds(name, response) {
 
 // A file of this build, checked. One named after its content is taken from
 // the browser's cache when it is there (the page has just loaded it); the
-// page and the manifest are asked of the server, which answers with no body
+// pages and the manifest are asked of the server, which answers with no body
 // when they have not changed. A cached copy that does not match is asked
 // for again, past the cache.
 async function fetchChecked(name) {
-  const contentNamed = name !== './' && name !== 'manifest.webmanifest';
+  const contentNamed = !['./', 'manifest.webmanifest', 'print.html'].includes(name);
   for (const mode of contentNamed ? ['force-cache', 'reload'] : ['no-cache']) {
     const response = await fetch(new Request(name, { cache: mode }));
     if (await isThisBuilds(name, response)) return response;

@@ -1,8 +1,11 @@
 #!/usr/bin/python3
 """Makes the page's face: the glyphs of IPAGothic that the drill shows and a
-learner types, as WOFF2, with the IPA Font Licence beside it.
+learner types, as WOFF2, with the IPA Font Licence beside it; and the print
+page's face, the same with every character of the print page's sources,
+which its sheets print.
 
 Usage: subset_font.py IPAG_TTF DEBIAN_COPYRIGHT OUT_WOFF2 OUT_LICENCE
+                      OUT_PRINT_WOFF2 PRINT_SOURCE...
 
 The IPA Font Licence lets a derived font be passed on under three conditions
 this script meets: it carries a name of its own ("Temarik Gothic", neither
@@ -29,10 +32,11 @@ TYPED_TEXT = (
 )
 
 NOTICE = """\
-The face beside this file, temarik-gothic.<12 hex digits>.woff2 ("Temarik
-Gothic"; the digits are the start of its SHA-256), is a Derived Program of
-IPAGothic (ipag.ttf, IPAfont 003.03): a subset of its glyphs, made with
-fontTools by web/subset_font.py in Temarik's sources. It is licensed under
+The faces beside this file, temarik-gothic.<12 hex digits>.woff2 and
+temarik-gothic-print.<12 hex digits>.woff2 ("Temarik Gothic"; the digits
+are the start of each one's SHA-256), are Derived Programs of IPAGothic
+(ipag.ttf, IPAfont 003.03): subsets of its glyphs, made with fontTools by
+web/subset_font.py in Temarik's sources. It is licensed under
 the IPA Font License Agreement v1.0 below.
 
 To use the original instead, get IPAGothic (ipag.ttf) from
@@ -45,8 +49,8 @@ by its hash, so the page's Content-Security-Policy would refuse a changed
 stylesheet, and the service worker, which checks every file it keeps
 offline against its digest, would refuse a changed page.
 
-このファイルの隣のフォント temarik-gothic.<16進12桁>.woff2（数字は SHA-256
-の先頭）は IPAゴシック（ipag.ttf、IPAフォント 003.03）の派生プログラム（グ
+このファイルの隣のフォント temarik-gothic.<16進12桁>.woff2 と
+temarik-gothic-print.<16進12桁>.woff2（数字は SHA-256 の先頭）は IPAゴシック（ipag.ttf、IPAフォント 003.03）の派生プログラム（グ
 リフの部分集合）です。下記の IPAフォントライセンスv1.0 に従います。元のフォ
 ントに置き換えるには、ipag.ttf を入手し、Temarik のソースの web/drill.css
 にある @font-face の src をそれに向け（url("ipag.ttf") format("truetype")）、
@@ -87,7 +91,7 @@ def rename(font):
             record.string = FAMILY
 
 
-def main(source, debian_copyright, out_font, out_licence):
+def save_subset(source, text, out_font):
     options = subset.Options()
     options.flavor = "woff2"
     # The page is drawn scaled; hinting for one pixel size does not help it.
@@ -98,16 +102,25 @@ def main(source, debian_copyright, out_font, out_licence):
     # and an unchanged font leaves the service worker's cache as it is.
     font = TTFont(source, recalcTimestamp=False)
     subsetter = subset.Subsetter(options)
-    subsetter.populate(text=DRILL_TEXT + TYPED_TEXT)
+    subsetter.populate(text=text)
     subsetter.subset(font)
     rename(font)
     font.flavor = "woff2"
     font.save(out_font)
+
+
+def main(source, debian_copyright, out_font, out_licence, out_print_font, *print_sources):
+    save_subset(source, DRILL_TEXT + TYPED_TEXT, out_font)
+    print_text = ""
+    for name in print_sources:
+        with open(name, encoding="utf-8") as print_source:
+            print_text += print_source.read()
+    save_subset(source, DRILL_TEXT + TYPED_TEXT + print_text, out_print_font)
     with open(out_licence, "w", encoding="utf-8") as licence_file:
         licence_file.write(NOTICE + licence_text(debian_copyright))
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 5:
+    if len(sys.argv) < 7:
         sys.exit(__doc__)
     main(*sys.argv[1:])

@@ -1,0 +1,179 @@
+// The print page: sheets of the drill's problems for paper, made by the
+// drill's own rules from each sheet's number (the same number always gives
+// the same sheet), with their keys. The settings live in the page's
+// address too, so a teacher can keep a set as a bookmark or pass it on:
+// print.html?problems=20&sheets=40&from=101&answers=1
+
+import { loadRules } from './rules.js';
+
+// What each setting may be. The last sheet's number must stay in range too.
+const SETTINGS = {
+  problems: { label: '1枚の問題の数', min: 1, max: 20, usual: 12 },
+  sheets: { label: 'プリントの枚数', min: 1, max: 40, usual: 1 },
+  from: { label: 'はじめのプリント番号', min: 1, max: 99999 },
+};
+const TITLE = '文字式のたし算・ひき算';
+
+const form = document.getElementById('settings');
+const printButton = document.getElementById('print');
+const notes = document.getElementById('notes');
+const summary = document.getElementById('summary');
+const preview = document.getElementById('preview');
+
+// A number of the page's own, for a page opened with none: any sheet is as
+// good as another, and two teachers rarely get the same.
+function ownNumber() {
+  const [random] = crypto.getRandomValues(new Uint32Array(1));
+  return 1 + (random % SETTINGS.from.max);
+}
+
+// One setting from what was given (the address, or a field): a whole
+// number in its range, and in words what was changed to make it one.
+function wholeIn(name, given, fallback, max = SETTINGS[name].max) {
+  const { label, min } = SETTINGS[name];
+  if (given === null || given === undefined) return { value: fallback };
+  const text = String(given).trim();
+  if (!/^[+-]?\d+$/.test(text)) {
+    const shown = text === '' ? '空' : `「${text.slice(0, 20)}」`;
+    return { value: fallback, note: `${label}が${shown}で数ではないので、${fallback} にしました。` };
+  }
+  const n = Number(text);
+  if (n < min) return { value: min, note: `${label} ${text} は小さすぎるので、${min} にしました。` };
+  if (n > max) return { value: max, note: `${label} ${text.slice(0, 20)} は大きすぎるので、${max} にしました。` };
+  return { value: n };
+}
+
+// The settings from a reader of named values (the address's parameters, or
+// the form), with the notes of what had to be changed.
+function readSettings(get, current = {}) {
+  const problems = wholeIn('problems', get('problems'), current.problems ?? SETTINGS.problems.usual);
+  const sheets = wholeIn('sheets', get('sheets'), current.sheets ?? SETTINGS.sheets.usual);
+  const lastFrom = SETTINGS.from.max - sheets.value + 1;
+  const from = wholeIn('from', get('from'), Math.min(current.from ?? ownNumber(), lastFrom), lastFrom);
+  const answersGiven = get('answers');
+  const answers = { value: current.answers ?? true };
+  if (answersGiven === '1' || answersGiven === true) answers.value = true;
+  else if (answersGiven === '0' || answersGiven === false) answers.value = false;
+  else if (answersGiven !== null && answersGiven !== undefined)
+    answers.note = `解答をつけるかどうか（answers）は 0 か 1 なので、${answers.value ? 1 : 0} にしました。`;
+  const settings = { problems: problems.value, sheets: sheets.value, from: from.value, answers: answers.value };
+  const changed = [problems, sheets, from, answers].map((s) => s.note).filter(Boolean);
+  return { settings, changed };
+}
+
+function element(tag, className, text) {
+  const e = document.createElement(tag);
+  if (className) e.className = className;
+  if (text !== undefined) e.textContent = text;
+  return e;
+}
+
+// A row of the column form: the operation's place, then each term's
+// coefficient and letter in cells of their own, so the columns line up.
+function row(className, cells) {
+  const r = element('div', `row ${className}`);
+  const classes = ['mark', 'coef', 'letter', 'coef', 'letter'];
+  cells.forEach((text, i) => r.append(element('span', classes[i], text)));
+  return r;
+}
+
+function problemItem(problem, index, withAnswer) {
+  const item = element('li', 'problem');
+  item.append(element('span', 'label', `(${index + 1})`));
+  const column = element('div', 'column');
+  column.append(
+    row('first', ['', problem.a1Text, 'χ', problem.b1Text, 'ｙ']),
+    row('second', [problem.operatorMark, problem.a2Text, 'χ', problem.b2Text, 'ｙ']),
+    element('div', 'rule'),
+    row('answer', ['', withAnswer ? problem.resultX : '', 'χ', withAnswer ? problem.resultY : '', 'ｙ']),
+  );
+  item.append(column);
+  return item;
+}
+
+function sheetPage(problems, number, withAnswer) {
+  const sheet = element('section', withAnswer ? 'sheet key' : 'sheet');
+  sheet.setAttribute('aria-label', `${withAnswer ? '解答 ' : ''}プリント No.${number}`);
+  const head = element('header', 'sheet-head');
+  const title = element('h2', 'title', withAnswer ? `${TITLE}　解答` : TITLE);
+  title.append(element('span', 'number', `No.${number}`));
+  head.append(title, element('p', 'who', withAnswer ? '' : '　　　組　　　　番　名前'));
+  const list = element('ol', 'problems');
+  list.style.setProperty('--rows', String(Math.max(5, Math.ceil(problems.length / 2))));
+  problems.forEach((problem, i) => list.append(problemItem(problem, i, withAnswer)));
+  sheet.append(head, list);
+  return sheet;
+}
+
+// Every sheet, then, when asked for, every key in the same order: the
+// sheets go out to the class as one pile, the keys stay with the teacher.
+function drawSheets(makeSheet, settings) {
+  const numbers = Array.from({ length: settings.sheets }, (_, i) => settings.from + i);
+  const sheets = numbers.map((n) => [n, makeSheet(n, settings.problems)]);
+  const pages = sheets.map(([n, problems]) => sheetPage(problems, n, false));
+  if (settings.answers) pages.push(...sheets.map(([n, problems]) => sheetPage(problems, n, true)));
+  preview.replaceChildren(...pages);
+  const last = settings.from + settings.sheets - 1;
+  const range = settings.sheets === 1 ? `No.${settings.from}` : `No.${settings.from}〜${last}`;
+  summary.textContent = `${range}、A4 で ${pages.length} ページ`;
+  document.documentElement.dataset.pages = String(pages.length);
+}
+
+function showInForm(settings) {
+  for (const name of ['problems', 'sheets', 'from']) form.elements[name].value = String(settings[name]);
+  form.elements.answers.checked = settings.answers;
+}
+
+// The address holds the settings as they are drawn, so that it can be kept.
+function showInAddress(settings) {
+  const params = new URLSearchParams({
+    problems: settings.problems,
+    sheets: settings.sheets,
+    from: settings.from,
+    answers: settings.answers ? 1 : 0,
+  });
+  history.replaceState(null, '', `?${params}`);
+}
+
+function showNotes(changed) {
+  notes.replaceChildren(...changed.map((text) => element('p', '', text)));
+}
+
+async function start() {
+  const { makeSheet } = await loadRules('temarik.wasm');
+  const address = new URLSearchParams(location.search);
+  let { settings, changed } = readSettings((name) => address.get(name));
+  const apply = () => {
+    showInForm(settings);
+    showInAddress(settings);
+    showNotes(changed);
+    drawSheets(makeSheet, settings);
+  };
+  apply();
+  form.addEventListener('change', () => {
+    ({ settings, changed } = readSettings(
+      (name) => (name === 'answers' ? form.elements.answers.checked : form.elements[name].value),
+      settings,
+    ));
+    apply();
+  });
+  form.addEventListener('submit', (event) => event.preventDefault());
+  printButton.addEventListener('click', () => print());
+  printButton.disabled = false;
+  document.documentElement.dataset.ready = '1';
+  if ('serviceWorker' in navigator) keepForOffline();
+}
+
+// After one visit the page opens with the network off: the drill's service
+// worker keeps this page and what it loaded, beside the drill.
+function keepForOffline() {
+  navigator.serviceWorker.register('sw.js').catch(() => {});
+  navigator.serviceWorker.ready.then((registration) => {
+    const loaded = performance.getEntriesByType('resource').map((entry) => entry.name);
+    registration.active?.postMessage({ keep: [location.href.split('?')[0], ...loaded] });
+  });
+}
+
+start().catch((error) => {
+  notes.replaceChildren(element('p', 'trouble', `プリントを作れませんでした。ページを読み込み直してください。（${error.message}）`));
+});
