@@ -32,7 +32,8 @@ function ownNumber() {
 function wholeIn(name, given, fallback, max = SETTINGS[name].max) {
   const { label, min } = SETTINGS[name];
   if (given === null || given === undefined) return { value: fallback };
-  const text = String(given).trim();
+  // Digits typed through a Japanese input method come full width.
+  const text = String(given).normalize('NFKC').trim();
   if (!/^[+-]?\d+$/.test(text)) {
     const shown = text === '' ? '空' : `「${text.slice(0, 20)}」`;
     return { value: fallback, note: `${label}が${shown}で数ではないので、${fallback} にしました。` };
@@ -170,7 +171,8 @@ function keepForOffline() {
   navigator.serviceWorker.register('sw.js').catch(() => {});
   navigator.serviceWorker.ready.then((registration) => {
     const loaded = performance.getEntriesByType('resource').map((entry) => entry.name);
-    registration.active?.postMessage({ keep: [location.href.split('?')[0], ...loaded] });
+    const icon = document.querySelector('link[rel~=icon]').href;
+    registration.active?.postMessage({ keep: [location.href.split('?')[0], ...loaded, icon] });
   });
 }
 

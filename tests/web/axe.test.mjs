@@ -3,7 +3,7 @@
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { test, expect } from './fixtures.mjs';
-import { openDrill, rightAnswer, shows, typeAnswer, wrongAnswerTo } from './drill_page.mjs';
+import { openDrill, poll, rightAnswer, shows, typeAnswer, wrongAnswerTo } from './drill_page.mjs';
 
 const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
@@ -30,4 +30,13 @@ test('no accessibility violations at start, posed, wrong and right', async ({ dr
   await driver.press('Enter');
   await shows(driver, { verdict: '○' });
   expect(await violations(driver), 'right').toEqual([]);
+});
+
+test('no accessibility violations on the print page, as opened and with its notes', async ({ driver }) => {
+  for (const query of ['?problems=4&sheets=2&from=3', '?problems=abc&sheets=0']) {
+    driver.sites.add(new URL(driver.baseURL).origin);
+    await driver.goto(new URL(`print.html${query}`, driver.baseURL).href);
+    await poll(() => driver.evaluate(() => document.documentElement.dataset.ready)).toBe('1');
+    expect(await violations(driver), query).toEqual([]);
+  }
 });
