@@ -1,0 +1,73 @@
+// The print page's benchmark, in Debian's headless Chromium at full speed
+// and with the processor slowed 4× (a school Chromebook): a class set of 40 sheets of 20
+// problems with their 40 keys (80 A4 pages),
+// - from opening the page to the sheets drawn in its preview;
+// - from a changed setting to all 80 pages drawn again;
+// - from 「印刷」 to the pages laid out for print, which is what the
+//   browser's print preview waits for: the same layout printed to PDF.
+// Usage: node bench/web/print.mjs SITE_DIR [RUNS]
+import { chromium } from '@playwright/test';
+import path from 'node:path';
+import { serveSite } from '../../tests/web/site_server.mjs';
+
+const site = path.resolve(process.argv[2] ?? 'build-web/site');
+const runs = Number(process.argv[3] ?? 7);
+const asRoot = process.getuid?.() === 0;
+const QUERY = '?problems=20&sheets=40&from=1&answers=1';
+
+const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
+const ms = (v) => `${v.toFixed(0)} ms`;
+
+async function oneRun(browser, base, rate) {
+  const context = await browser.newContext({ serviceWorkers: 'block', viewport: { width: 1280, height: 900 } });
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+  const start = Date.now();
+  await page.goto(`${base}print.html${QUERY}`);
+  await page.waitForSelector('html[data-ready="1"][data-pages="80"]');
+  const opened = Date.now() - start;
+
+  // A changed start number: every page drawn anew, then one frame.
+  const redrawn = await page.evaluate(async () => {
+    const from = document.getElementById('from');
+    const t0 = performance.now();
+    from.value = '41';
+    from.dispatchEvent(new Event('change', { bubbles: true }));
+    await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+    return performance.now() - t0;
+  });
+
+  // 「印刷」 itself only asks the browser to print; the wait a teacher sees is
+  // the print layout of every page, timed here as printToPDF.
+  await page.evaluate(() => {
+    window.print = () => {};
+  });
+  const t0 = Date.now();
+  await page.click('#print');
+  const pdf = await page.pdf({ preferCSSPageSize: true });
+  const printed = Date.now() - t0;
+  await context.close();
+  return { opened, redrawn, printed, bytes: pdf.length };
+}
+
+const server = await serveSite(site);
+const browser = await chromium.launch({
+  executablePath: process.env.TEMARIK_CHROMIUM ?? '/usr/bin/chromium-headless-shell',
+  args: asRoot ? ['--no-sandbox'] : [],
+});
+try {
+  for (const rate of [1, 4]) {
+  await oneRun(browser, server.url, rate);
+  const results = [];
+  for (let i = 0; i < runs; ++i) results.push(await oneRun(browser, server.url, rate));
+  const m = (key) => median(results.map((r) => r[key]));
+  const speed = rate === 1 ? 'full speed' : `CPU ${rate}×`;
+  console.log(`print page, 40 sheets of 20 problems and their keys (80 pages), ${speed}, ${runs} runs, medians:`);
+  console.log(`  opened to sheets drawn ${ms(m('opened'))}; a setting changed to all drawn again ${ms(m('redrawn'))}`);
+  console.log(`  「印刷」 to all pages laid out for print (as PDF) ${ms(m('printed'))}; the PDF ${(m('bytes') / 1024).toFixed(0)} KB`);
+  }
+} finally {
+  await browser.close();
+  await server.stop();
+}
