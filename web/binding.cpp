@@ -116,9 +116,9 @@ const PageSheet& SheetOf(std::uint32_t number, int problems) {
     for (std::size_t i = 0; i < made.size(); ++i) {
         const temarik::SheetProblem& p = made[i];
         const std::array<std::u16string, kSheetTexts> row{
-            temarik::OperatorMark(p.op),          temarik::XCoefText(p.a1),
-            temarik::YCoefText(p.b1),             temarik::XCoefText(p.a2),
-            temarik::YCoefText(p.b2),             temarik::ResultXText(p.ResultX()),
+            temarik::OperatorMark(p.op),      temarik::XCoefText(p.a1),
+            temarik::YCoefText(p.b1),         temarik::XCoefText(p.a2),
+            temarik::YCoefText(p.b2),         temarik::ResultXText(p.ResultX()),
             temarik::ResultYText(p.ResultY())};
         for (std::size_t t = 0; t < kSheetTexts; ++t) {
             texts[i * kSheetTexts + t] = row[t];
