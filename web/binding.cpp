@@ -10,9 +10,7 @@
 #include <string>
 
 #include "drill_behaviour.h"
-#include "problem_text.h"
 #include "random_source.h"
-#include "worksheet.h"
 
 namespace page {
 
@@ -99,35 +97,6 @@ private:
     PageScreen screen_{};
 };
 
-// A printed sheet as the print page reads it: how many problems, then each
-// problem's texts in the order rules.js names them.
-constexpr std::size_t kSheetTexts = 7;
-struct PageSheet {
-    std::uint32_t problems;
-    std::array<Text, temarik::kMaxSheetProblems * kSheetTexts> texts;
-};
-
-// Stays as it is until the next sheet is asked for.
-const PageSheet& SheetOf(std::uint32_t number, int problems) {
-    static std::array<std::u16string, temarik::kMaxSheetProblems * kSheetTexts> texts;
-    static PageSheet sheet;
-    const std::vector<temarik::SheetProblem> made = temarik::MakeWorksheet(number, problems);
-    sheet.problems = static_cast<std::uint32_t>(made.size());
-    for (std::size_t i = 0; i < made.size(); ++i) {
-        const temarik::SheetProblem& p = made[i];
-        const std::array<std::u16string, kSheetTexts> row{
-            temarik::OperatorMark(p.op),      temarik::XCoefText(p.a1),
-            temarik::YCoefText(p.b1),         temarik::XCoefText(p.a2),
-            temarik::YCoefText(p.b2),         temarik::ResultXText(p.ResultX()),
-            temarik::ResultYText(p.ResultY())};
-        for (std::size_t t = 0; t < kSheetTexts; ++t) {
-            texts[i * kSheetTexts + t] = row[t];
-            sheet.texts[i * kSheetTexts + t] = TextOf(texts[i * kSheetTexts + t]);
-        }
-    }
-    return sheet;
-}
-
 }  // namespace page
 
 using page::PageDrill;
@@ -150,9 +119,6 @@ EMSCRIPTEN_KEEPALIVE void temarik_press_enter(PageDrill* drill, int box, int rep
     drill->PressEnter(box, repeated != 0);
 }
 EMSCRIPTEN_KEEPALIVE const PageScreen* temarik_screen(PageDrill* drill) { return &drill->Screen(); }
-EMSCRIPTEN_KEEPALIVE const page::PageSheet* temarik_sheet(std::uint32_t number, int problems) {
-    return &page::SheetOf(number, problems);
-}
 EMSCRIPTEN_KEEPALIVE int temarik_button_takes_enter(int repeated) {
     return temarik::DrillBehaviour::ButtonTakesEnter(repeated != 0);
 }

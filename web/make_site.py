@@ -36,6 +36,7 @@ import gzip
 # names it refers to are final.
 CONTENT_NAMED = [
     "temarik.wasm",
+    "temarik-print.wasm",
     "temarik-gothic.woff2",
     "temarik-gothic-print.woff2",
     "title.gif",
@@ -50,6 +51,7 @@ CONTENT_NAMED = [
     "rules.js",
     "drill.js",
     "print.css",
+    "sheets.js",
     "print.js",
 ]
 KEPT_NAMES = ["manifest.webmanifest", "temarik-gothic-LICENSE.txt"]

@@ -4,7 +4,7 @@
 // address too, so a teacher can keep a set as a bookmark or pass it on:
 // print.html?problems=20&sheets=40&from=101&answers=1
 
-import { loadRules } from './rules.js';
+import { loadSheets } from './sheets.js';
 
 // What each setting may be. The last sheet's number must stay in range too.
 const SETTINGS = {
@@ -141,7 +141,7 @@ function showNotes(changed) {
 }
 
 async function start() {
-  const { makeSheet } = await loadRules('temarik.wasm');
+  const makeSheet = await loadSheets('temarik-print.wasm');
   const address = new URLSearchParams(location.search);
   let { settings, changed } = readSettings((name) => address.get(name));
   const apply = () => {

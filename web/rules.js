@@ -10,12 +10,10 @@ const TEXTS = [
   'announcement',
 ];
 const BOXES = { Text1: 0, Text2: 1 };
-// A printed problem's texts, in the order binding.cpp lays them out.
-const SHEET_TEXTS = ['operatorMark', 'a1Text', 'b1Text', 'a2Text', 'b2Text', 'resultX', 'resultY'];
 
 // Compiles and starts the rules from the WebAssembly's address, compiling
 // as it arrives (from `response`, when the page has already asked for it),
-// or from its bytes; resolves to { DrillBehaviour, makeSheet }.
+// or from its bytes; resolves to { DrillBehaviour }.
 export async function loadRules(wasm, response) {
   let memory;
   // The clocks the random source is seeded from, in nanoseconds: the time
@@ -94,22 +92,7 @@ export async function loadRules(wasm, response) {
       return c.temarik_button_takes_enter(repeated) !== 0;
     }
   }
-  // The problems of the printed sheet of a number (the same number, the
-  // same sheet), each as the texts that show it and its answer.
-  const makeSheet = (number, problems) => {
-    const at = c.temarik_sheet(number, problems);
-    const count = new Uint32Array(memory.buffer, at, 1)[0];
-    const words = new Uint32Array(memory.buffer, at + 4, count * SHEET_TEXTS.length * 2);
-    return Array.from({ length: count }, (_, i) => {
-      const problem = {};
-      SHEET_TEXTS.forEach((name, t) => {
-        const w = 2 * (i * SHEET_TEXTS.length + t);
-        problem[name] = textAt(words[w], words[w + 1]);
-      });
-      return problem;
-    });
-  };
-  return { DrillBehaviour, makeSheet };
+  return { DrillBehaviour };
 }
 
 // A server that sends the WebAssembly under another type than

@@ -15,7 +15,7 @@ import { dateBackADay, siteVersions } from '../web/site_versions.mjs';
 const HASHED = /\.[0-9a-f]{12}\.[a-z0-9]+$/;
 const IMMUTABLE = 'public, max-age=31536000, immutable';
 // Kept under their names from one build to the next: always revalidated.
-const REVALIDATED = ['', 'index.html', 'sw.js', 'manifest.webmanifest'];
+const REVALIDATED = ['', 'index.html', 'print.html', 'sw.js', 'manifest.webmanifest'];
 // The most a first visit may cost, the service worker's offline copy
 // included, in bytes of the replies' bodies.
 const FIRST_VISIT_CEILING = 50_000;
@@ -30,6 +30,7 @@ const fileOf = (name) => path.join(SITE, name || 'index.html');
 const TYPES = [
   [/(^|\.html)$/, /^text\/html\b/],
   [/\.js$/, /^(text|application)\/javascript\b/],
+  [/\.css$/, /^text\/css\b/],
   [/\.wasm$/, /^application\/wasm$/],
   [/\.webmanifest$/, /^application\/manifest\+json\b/],
   [/\.woff2$/, /^font\/woff2$/],
@@ -52,7 +53,7 @@ const varies = (headers) => /\baccept-encoding\b/i.test(headers.vary ?? '');
 
 test.describe('what the server sends @http', () => {
   test('each kind of file goes out with its type, and no language', async ({ server }) => {
-    expect(names).toEqual(expect.arrayContaining(['index.html', 'sw.js', 'manifest.webmanifest']));
+    expect(names).toEqual(expect.arrayContaining(['index.html', 'print.html', 'sw.js', 'manifest.webmanifest']));
     expect(names.filter((n) => HASHED.test(n)).map((n) => path.extname(n)).sort()).toEqual(
       expect.arrayContaining(['.js', '.wasm', '.woff2', '.png', '.gif', '.svg']));
     for (const name of served) {
@@ -68,7 +69,7 @@ test.describe('what the server sends @http', () => {
     server,
   }) => {
     expect(compressed).toEqual(expect.arrayContaining(['', 'index.html', 'sw.js', 'manifest.webmanifest']));
-    expect(compressed.filter((n) => HASHED.test(n) && /\.(js|wasm)$/.test(n))).toHaveLength(3);
+    expect(compressed.filter((n) => HASHED.test(n) && /\.(js|css|wasm)$/.test(n))).toHaveLength(7);
     for (const name of compressed) {
       const plain = await request(server.url + name, { 'accept-encoding': 'identity' });
       for (const { accept, encoding, suffix } of ENCODINGS) {

@@ -127,27 +127,3 @@ test('texts cross the binding unchanged, whatever they hold', () => {
     assert.equal(drill.screen().text2, text);
   }
 });
-
-// The print page reads its sheets through the same wrapper: each problem's
-// key must answer the rows it shows, as a learner would work them out.
-test('a printed sheet shows its problems as the drill does and keys them right', () => {
-  const sheet = temarik.makeSheet(101, 20);
-  assert.equal(sheet.length, 20);
-  for (const problem of sheet) {
-    assert.match(problem.operatorMark, /^[＋－]\)$/);
-    assert.deepEqual([problem.resultX, String(Number(problem.resultY))], rightAnswer(problem));
-    assert.match(problem.resultX, /^-?[1-9]\d*$/);
-    assert.match(problem.resultY, /^[+-][1-9]\d*$/);
-  }
-  assert.deepEqual(temarik.makeSheet(101, 20), sheet);
-  assert.notDeepEqual(temarik.makeSheet(102, 20), sheet);
-  assert.equal(temarik.makeSheet(101, 500).length, 20);
-  assert.deepEqual(temarik.makeSheet(101, 0), sheet.slice(0, 1));
-});
-
-test('making a sheet leaves a drill in play as it was', () => {
-  const drill = posedDrill();
-  const before = drill.screen();
-  temarik.makeSheet(7, 20);
-  assert.deepEqual(drill.screen(), before);
-});

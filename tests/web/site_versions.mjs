@@ -121,10 +121,11 @@ async function changeEveryCodeFile(stage) {
   if ((text.match(/<\/title>/g) ?? []).length !== 1) throw new Error('the stage page has no single <title>');
   await writeFile(page, text.replace('</title>', `${V2_TITLE_MARK}</title>`));
   // A statement, not a comment: the site is built without its comments.
-  for (const module of ['drill.js', 'rules.js']) {
+  for (const module of ['drill.js', 'rules.js', 'print.js', 'sheets.js']) {
     await appendFile(path.join(stage, module), "\nexport const secondBuild = 'v2';\n");
   }
-  await appendFile(path.join(stage, 'temarik.wasm'), customSection('temarik-v2', Buffer.from('second build')));
+  for (const rules of ['temarik.wasm', 'temarik-print.wasm'])
+    await appendFile(path.join(stage, rules), customSection('temarik-v2', Buffer.from('second build')));
 }
 
 // A WebAssembly custom section, which engines skip: id 0, the size of
