@@ -69,12 +69,22 @@ function element(tag, className, text) {
   return e;
 }
 
-// A row of the column form: the operation's place, then each term's
-// coefficient and letter in cells of their own, so the columns line up.
-function row(className, cells) {
-  const r = element('div', `row ${className}`);
-  const classes = ['mark', 'coef', 'letter', 'coef', 'letter'];
-  cells.forEach((text, i) => r.append(element('span', classes[i], text)));
+// A row of the column form as one line of text: the face sets every
+// character in half or whole widths, so padding the coefficients to three
+// half widths lines the columns up, with a tenth of the boxes that cells
+// would take (a class set is 1600 problems).
+function termsText(x, y) {
+  return `${x.padStart(3)}χ  ${y.padStart(3)}ｙ`;
+}
+
+function row(className, mark, terms) {
+  return element('div', `row ${className}`, `${mark || '   '}  ${terms}`);
+}
+
+// The answer row of a sheet: a blank to write in before each letter.
+function blankAnswerRow() {
+  const r = element('div', 'row answer');
+  r.append('     ', element('span', 'blank'), 'χ  ', element('span', 'blank'), 'ｙ');
   return r;
 }
 
@@ -83,10 +93,10 @@ function problemItem(problem, index, withAnswer) {
   item.append(element('span', 'label', `(${index + 1})`));
   const column = element('div', 'column');
   column.append(
-    row('first', ['', problem.a1Text, 'χ', problem.b1Text, 'ｙ']),
-    row('second', [problem.operatorMark, problem.a2Text, 'χ', problem.b2Text, 'ｙ']),
+    row('first', '', termsText(problem.a1Text, problem.b1Text)),
+    row('second', problem.operatorMark, termsText(problem.a2Text, problem.b2Text)),
     element('div', 'rule'),
-    row('answer', ['', withAnswer ? problem.resultX : '', 'χ', withAnswer ? problem.resultY : '', 'ｙ']),
+    withAnswer ? row('answer', '', termsText(problem.resultX, problem.resultY)) : blankAnswerRow(),
   );
   item.append(column);
   return item;

@@ -2,7 +2,10 @@
 // WebKitWebDriver: classic W3C WebDriver, plain HTTP with Node's fetch.
 // Playwright cannot drive this engine (it needs a WebKit build of its own).
 import { spawn } from 'node:child_process';
+import fs from 'node:fs';
 import net from 'node:net';
+import os from 'node:os';
+import path from 'node:path';
 
 const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
@@ -32,10 +35,18 @@ function freePort() {
 }
 
 // One WebKitWebDriver for a worker; each test opens a session of its own, a
-// fresh MiniBrowser.
+// fresh MiniBrowser. What the driver and its browsers write goes to a log,
+// whose end a session that does not start is told with.
 export async function startWebDriver() {
   const port = await freePort();
-  const process = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: 'ignore' });
+  const log = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'temarik-webdriver-')), 'log');
+  const output = fs.openSync(log, 'a');
+  const process = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: ['ignore', output, output] });
+  fs.closeSync(output);
+  let ended = null;
+  process.once('exit', (code, signal) => {
+    ended = `WebKitWebDriver ended (${signal ?? code})`;
+  });
   const url = `http://127.0.0.1:${port}`;
   for (let i = 0; i < 100; ++i) {
     try {
@@ -46,15 +57,24 @@ export async function startWebDriver() {
   }
   return {
     url,
-    stop: () => process.kill(),
+    // The driver's state and the last lines it and its browsers wrote.
+    said: () => {
+      const lines = fs.readFileSync(log, 'utf8').trimEnd().split('\n').slice(-40);
+      return [ended ?? 'WebKitWebDriver still running', ...lines].join('\n');
+    },
+    stop: () => {
+      process.kill();
+      fs.rmSync(path.dirname(log), { recursive: true, force: true });
+    },
   };
 }
 
-async function call(base, method, path, body) {
+async function call(base, method, path, body, signal) {
   const response = await fetch(`${base}${path}`, {
     method,
     headers: { 'content-type': 'application/json' },
     body: body === undefined ? undefined : JSON.stringify(body),
+    signal,
   });
   const reply = await response.json();
   if (!response.ok) {
@@ -74,17 +94,16 @@ function keyActions(combination, { down = true, up = true } = {}) {
   return actions;
 }
 
+// A new MiniBrowser and its session. It starts in a second or two, and in
+// ten on a busy machine; one that has not started in 40 s is told, with
+// what the driver and the browser wrote, before the test's own time is up.
 export async function openSession(server, { width, height }) {
-  const session = await call(server.url, 'POST', '/session', {
-    capabilities: {
-      alwaysMatch: {
-        'webkitgtk:browserOptions': {
-          binary: MINIBROWSER,
-          args: ['--automation'],
-        },
-      },
+  const capabilities = { alwaysMatch: { 'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] } } };
+  const session = await call(server.url, 'POST', '/session', { capabilities }, AbortSignal.timeout(40_000)).catch(
+    (error) => {
+      throw new Error(`no WebKitGTK session: ${error.cause?.message ?? error.message}\n${server.said?.() ?? ''}`);
     },
-  });
+  );
   const base = `${server.url}/session/${session.sessionId}`;
   const send = (method, path, body) => call(base, method, path, body);
   const keys = (actions) =>
