@@ -194,3 +194,18 @@ test('once visited, the print page opens and draws its sheets with the server go
   await openPrint(driver, '?problems=6&sheets=2&from=8&answers=1', site.url);
   expect(await settingsShown(driver)).toMatchObject({ pages: 4, problemsDrawn: 6, notes: [] });
 });
+
+// On a phone, a tablet held upright or a laptop, the settings and every
+// sheet of the preview fit the width: nothing sticks out to the right,
+// which would let the page scroll sideways (no part of it clips).
+for (const viewport of [{ width: 360, height: 740 }, { width: 768, height: 1024 }, { width: 1280, height: 720 }]) {
+  test(`at ${viewport.width}×${viewport.height} the preview shows whole sheets, none wider than the screen`, async ({ driver }) => {
+    await driver.setViewport(viewport);
+    await openPrint(driver, '?problems=20&sheets=2&from=3');
+    const fit = await driver.evaluate(() => ({
+      sideways: document.documentElement.scrollWidth - document.documentElement.clientWidth,
+      sheets: document.querySelectorAll('.sheet').length,
+    }));
+    expect(fit).toEqual({ sideways: 0, sheets: 4 });
+  });
+}
