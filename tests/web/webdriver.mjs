@@ -1,7 +1,7 @@
 // WebKitGTK, the engine of every iPad browser, driven through Debian's
 // WebKitWebDriver: classic W3C WebDriver, plain HTTP with Node's fetch.
 // Playwright cannot drive this engine (it needs a WebKit build of its own).
-import { spawn } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
@@ -34,6 +34,24 @@ function freePort() {
   });
 }
 
+// The processes under `root`, each with its state, age in seconds, the
+// kernel function it sleeps in and its command line.
+function descendants(root) {
+  const table = execFileSync('ps', ['-eo', 'pid=,ppid=,stat=,etimes=,wchan:32=,args='], { encoding: 'utf8' })
+    .split('\n')
+    .filter(Boolean)
+    .map((line) => {
+      const [pid, ppid, ...rest] = line.trim().split(/\s+/);
+      return { pid: Number(pid), ppid: Number(ppid), line: line.trim() };
+    });
+  const wanted = new Set([root]);
+  for (let grew = true; grew; ) {
+    grew = false;
+    for (const p of table) if (wanted.has(p.ppid) && !wanted.has(p.pid)) grew = wanted.add(p.pid);
+  }
+  return table.filter((p) => wanted.has(p.pid)).map((p) => p.line.slice(0, 200));
+}
+
 // One WebKitWebDriver for a worker; each test opens a session of its own, a
 // fresh MiniBrowser. What the driver and its browsers write goes to a log,
 // whose end a session that does not start is told with.
@@ -57,10 +75,11 @@ export async function startWebDriver() {
   }
   return {
     url,
-    // The driver's state and the last lines it and its browsers wrote.
+    // The driver's state, the processes it started with where each waits,
+    // and the last lines it and its browsers wrote.
     said: () => {
       const lines = fs.readFileSync(log, 'utf8').trimEnd().split('\n').slice(-40);
-      return [ended ?? 'WebKitWebDriver still running', ...lines].join('\n');
+      return [ended ?? 'WebKitWebDriver still running', ...descendants(process.pid), ...lines].join('\n');
     },
     stop: () => {
       process.kill();
