@@ -35,7 +35,7 @@ function freePort() {
 }
 
 // The processes under `root`, each with its state, age in seconds, the
-// kernel function it sleeps in and its command line.
+// kernel function it sleeps in and its command line, and their sockets.
 function descendants(root) {
   const table = execFileSync('ps', ['-eo', 'pid=,ppid=,stat=,etimes=,wchan:32=,args='], { encoding: 'utf8' })
     .split('\n')
@@ -49,7 +49,29 @@ function descendants(root) {
     grew = false;
     for (const p of table) if (wanted.has(p.ppid) && !wanted.has(p.pid)) grew = wanted.add(p.pid);
   }
-  return table.filter((p) => wanted.has(p.pid)).map((p) => p.line.slice(0, 200));
+  const processes = table.filter((p) => wanted.has(p.pid));
+  const pids = processes.map((p) => `pid=${p.pid},`);
+  const sockets = execFileSync('ss', ['-tanp'], { encoding: 'utf8' })
+    .split('\n')
+    .filter((line) => pids.some((pid) => line.includes(pid)));
+  const browsers = processes.filter((p) => p.line.includes('MiniBrowser')).map((p) => stackOf(p.pid));
+  return [...processes.map((p) => p.line.slice(0, 200)), ...sockets.map((line) => line.replace(/\s+/g, ' ')), ...browsers];
+}
+
+// Where each thread of a process is, as gdb sees it, when gdb is there.
+function stackOf(pid) {
+  try {
+    return execFileSync('gdb', ['-p', String(pid), '-batch', '-nx', '-ex', 'thread apply all bt 25'], {
+      encoding: 'utf8',
+      timeout: 30_000,
+      stdio: ['ignore', 'pipe', 'ignore'],
+    })
+      .split('\n')
+      .filter((line) => /^(#|Thread)/.test(line))
+      .join('\n');
+  } catch (error) {
+    return `no stack of ${pid}: ${error.message.split('\n')[0]}`;
+  }
 }
 
 // One WebKitWebDriver for a worker; each test opens a session of its own, a
