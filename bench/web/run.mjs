@@ -10,18 +10,23 @@
 //   and of a whole first visit as the server sees it, the service worker's
 //   offline copy included;
 // - the work of one click in the page, timed with performance.now();
-// - Lighthouse's four categories, mobile and desktop presets.
-// Usage: node bench/web/run.mjs SITE_DIR [RUNS]
+// - Lighthouse's four categories, mobile and desktop presets;
+// - the drill in one file (temarik.html, given as ONE_FILE), opened from
+//   disk: its size, and its ready time beside the served page's, alternating
+//   with it, at full speed and with the processor slowed 4×.
+// Usage: node bench/web/run.mjs SITE_DIR [RUNS] [ONE_FILE]
 import { chromium } from '@playwright/test';
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import zlib from 'node:zlib';
 
 const site = path.resolve(process.argv[2] ?? 'build-web/site');
 const runs = Number(process.argv[3] ?? 21);
+const oneFile = process.argv[4] ? path.resolve(process.argv[4]) : null;
 const here = path.dirname(new URL(import.meta.url).pathname);
 const chromiumPath = process.env.TEMARIK_CHROMIUM ?? '/usr/bin/chromium';
 const asRoot = process.getuid?.() === 0;
@@ -296,6 +301,8 @@ try {
   for (const condition of Object.keys(CONDITIONS)) {
     const pages = { drill: drillUrl, scriptless: scriptlessUrl };
     if (condition === 'full speed') pages.bare = bareUrl;
+    // From disk, where the network's speed means nothing.
+    if (oneFile && condition !== 'Fast 3G') pages.file = pathToFileURL(oneFile).href;
     const marks = Object.fromEntries(Object.keys(pages).map((name) => [name, []]));
     for (const [name, url] of Object.entries(pages)) await startup(browser, url, condition);
     // In turn, first one page first and then the other, so that neither
@@ -327,6 +334,10 @@ try {
       console.log(`  bare page of one label ready ${ms(m('bare', 'whole'))}: drill ready / bare` +
         ` ${ratio(ready, m('bare', 'whole'))}`);
     }
+    if (pages.file) {
+      console.log(`  one file from disk ready ${ms(m('file', 'ready'))}, first screen whole ${ms(m('file', 'whole'))}:` +
+        ` ready / served drill ready ${ratio(m('file', 'ready'), ready)}`);
+    }
   }
 
   const files = await firstLoadBytes(browser, drillUrl);
@@ -338,6 +349,12 @@ try {
   const siteFiles = fs.readdirSync(site).filter((name) => !/\.(gz|br)$/.test(name));
   console.log(`whole site, all files the service worker may cache: ` +
     `${kb(siteFiles.reduce((total, name) => total + gzipped(fs.readFileSync(path.join(site, name))), 0))} gzip`);
+
+  if (oneFile) {
+    const bytes = fs.readFileSync(oneFile);
+    console.log(`the drill in one file (${path.basename(oneFile)}): ${kb(bytes.length)} plain,` +
+      ` ${kb(gzipped(bytes))} gzip, ${kb(brotlied(bytes))} brotli; the served first load ${kb(sum('raw'))} plain`);
+  }
 
   const visit = await firstVisitBytes(browser);
   console.log(`first visit at ${viewport.width}×${viewport.height}, the offline copy included: ` +
