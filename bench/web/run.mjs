@@ -11,10 +11,11 @@
 //   offline copy included;
 // - the work of one click in the page, timed with performance.now();
 // - Lighthouse's four categories, mobile and desktop presets;
-// - the drill in one file (temarik.html, given as ONE_FILE), opened from
-//   disk: its size, and its ready time beside the served page's, alternating
-//   with it, at full speed and with the processor slowed 4×.
-// Usage: node bench/web/run.mjs SITE_DIR [RUNS] [ONE_FILE]
+// - the drill in one file (temarik.html, made from the same site as
+//   script/package makes it), opened from disk: its size, and its ready time
+//   beside the served page's, alternating with it, at full speed and with
+//   the processor slowed 4×.
+// Usage: node bench/web/run.mjs SITE_DIR [RUNS]
 import { chromium } from '@playwright/test';
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -26,7 +27,6 @@ import zlib from 'node:zlib';
 
 const site = path.resolve(process.argv[2] ?? 'build-web/site');
 const runs = Number(process.argv[3] ?? 21);
-const oneFile = process.argv[4] ? path.resolve(process.argv[4]) : null;
 const here = path.dirname(new URL(import.meta.url).pathname);
 const chromiumPath = process.env.TEMARIK_CHROMIUM ?? '/usr/bin/chromium';
 const asRoot = process.getuid?.() === 0;
@@ -290,6 +290,8 @@ function lighthouse(url, preset) {
 }
 
 const staged = stageSite();
+const oneFile = path.join(path.dirname(site), 'bench-temarik.html');
+execFileSync('/usr/bin/python3', [path.join(here, '../../web/make_single_file.py'), site, oneFile]);
 const server = await serve(staged);
 const browser = await chromium.launch({ executablePath: chromiumPath, args: asRoot ? ['--no-sandbox'] : [] });
 const ms = (v) => `${v.toFixed(0)} ms`;
@@ -302,7 +304,7 @@ try {
     const pages = { drill: drillUrl, scriptless: scriptlessUrl };
     if (condition === 'full speed') pages.bare = bareUrl;
     // From disk, where the network's speed means nothing.
-    if (oneFile && condition !== 'Fast 3G') pages.file = pathToFileURL(oneFile).href;
+    if (condition !== 'Fast 3G') pages.file = pathToFileURL(oneFile).href;
     const marks = Object.fromEntries(Object.keys(pages).map((name) => [name, []]));
     for (const [name, url] of Object.entries(pages)) await startup(browser, url, condition);
     // In turn, first one page first and then the other, so that neither
@@ -350,11 +352,9 @@ try {
   console.log(`whole site, all files the service worker may cache: ` +
     `${kb(siteFiles.reduce((total, name) => total + gzipped(fs.readFileSync(path.join(site, name))), 0))} gzip`);
 
-  if (oneFile) {
-    const bytes = fs.readFileSync(oneFile);
-    console.log(`the drill in one file (${path.basename(oneFile)}): ${kb(bytes.length)} plain,` +
-      ` ${kb(gzipped(bytes))} gzip, ${kb(brotlied(bytes))} brotli; the served first load ${kb(sum('raw'))} plain`);
-  }
+  const bytes = fs.readFileSync(oneFile);
+  console.log(`the drill in one file (temarik.html): ${kb(bytes.length)} plain,` +
+    ` ${kb(gzipped(bytes))} gzip, ${kb(brotlied(bytes))} brotli; the served first load ${kb(sum('raw'))} plain`);
 
   const visit = await firstVisitBytes(browser);
   console.log(`first visit at ${viewport.width}×${viewport.height}, the offline copy included: ` +
