@@ -40,10 +40,11 @@ PLACEHOLDER = "/var/www/temarik"
 INSTALLED_SITE = f"/usr/share/{PACKAGE}"
 APACHE_CONF = f"etc/apache2/conf-available/{PACKAGE}.conf"
 NGINX_SNIPPET = f"etc/nginx/snippets/{PACKAGE}.conf"
-# The names that stay the same from one build to the next, and that tell a
-# browser which files make the build: put in place after everything else,
-# so that a server being updated never names a file it does not have yet.
-LAST = re.compile(r"^(index\.html|sw\.js)(\.br|\.gz)?$")
+# Files named after their content go first; the names that stay the same
+# from one build to the next (the pages, sw.js, the manifest), which tell a
+# browser which files make the build, are put in place after them, so that
+# a server being updated never names a file it does not have yet.
+NAMED_AFTER_CONTENT = re.compile(r"\.[0-9a-f]{12}\.")
 
 
 def epoch():
@@ -65,7 +66,8 @@ def site_files(site):
     for name in names:
         if not (site / name).is_file():
             sys.exit(f"pack_web: {site / name} is not a plain file")
-    return [n for n in names if not LAST.match(n)] + [n for n in names if LAST.match(n)]
+    return ([n for n in names if NAMED_AFTER_CONTENT.search(n)] +
+            [n for n in names if not NAMED_AFTER_CONTENT.search(n)])
 
 
 def snippet_body(kind):
@@ -135,7 +137,7 @@ def copyright_text(site):
     while licence and not licence[-1]:
         licence.pop()
     body = "\n".join(f" {line}" if line else " ." for line in licence)
-    face = (f"\n\nFiles: usr/share/{PACKAGE}/temarik-gothic.*\n"
+    face = (f"\n\nFiles: usr/share/{PACKAGE}/temarik-gothic*\n"
             "Copyright: 2003 Information-technology Promotion Agency, Japan (IPA)\n"
             "License: IPA\n\n"
             f"License: IPA\n{body}\n")

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Checks the temarik-web package as Debian's tools see it: what lintian says
 # (errors and warnings fail, the rest is shown), its fields, that its site is
-# the built site file for file under /usr/share/temarik-web/ with the page
-# and the service worker unpacked last (dpkg puts the files in place in the
-# archive's order, so a server being upgraded never names a file it does not
-# have yet), its configuration files, made from docs/server/ with the
-# site's folder, and its documents.
+# the built site file for file under /usr/share/temarik-web/, the files named
+# after their content unpacked before those that keep their names, the page
+# and the service worker (dpkg puts the files in place in the archive's
+# order, so a server being upgraded never names a file it does not have
+# yet), its configuration files, made from docs/server/ with the site's
+# folder, and its documents.
 # Usage: tests/packaging/check_web_deb.sh DEB SITE FOLDER   (FOLDER is emptied)
 set -euo pipefail
 source=$(readlink -f "$(dirname "$0")/../..")
@@ -28,10 +29,11 @@ grep -v 'root privileges' "$work/lintian.log" || true
 
 dpkg-deb -x "$deb" "$work/root"
 diff -r "$site" "$work/root/usr/share/temarik-web" || fail "/usr/share/temarik-web differs from the built site"
-last=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | tail -n 6 | sed 's|^\./usr/share/temarik-web/||' | LC_ALL=C sort |
-    paste -sd ' ')
-[ "$last" = "index.html index.html.br index.html.gz sw.js sw.js.br sw.js.gz" ] ||
-    fail "the archive's last members are $last, not the page and the service worker"
+members=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep '^\./usr/share/temarik-web/.')
+last_named_after_content=$(grep -nE '\.[0-9a-f]{12}\.' <<<"$members" | tail -n 1 | cut -d: -f1)
+first_named_alike=$(grep -nvE '\.[0-9a-f]{12}\.' <<<"$members" | head -n 1 | cut -d: -f1)
+((last_named_after_content < first_named_alike)) ||
+    fail "a file named after its content comes after one that keeps its name: $(paste -sd ' ' <<<"$members")"
 
 dpkg-deb -e "$deb" "$work/control"
 diff <(printf '%s\n' /etc/apache2/conf-available/temarik-web.conf /etc/nginx/snippets/temarik-web.conf) \

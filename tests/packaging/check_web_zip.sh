@@ -2,9 +2,10 @@
 # Unzips the teachers' zip as a teacher does and checks what comes out: the
 # folder temarik/, which is the built site file for file, and beside it only
 # the server snippets, the guide and the licence, as they are in the
-# sources, every file readable by a web server. The site's page and service
-# worker come last in the archive, so that unzipping it over a served copy
-# never names a file that is not there yet.
+# sources, every file readable by a web server. The site's files named after
+# their content come first in the archive and those that keep their names
+# (the page, the service worker) after them, so that unzipping it over a
+# served copy never names a file that is not there yet.
 # Usage: tests/packaging/check_web_zip.sh ZIP SITE FOLDER   (FOLDER is emptied)
 set -euo pipefail
 source=$(readlink -f "$(dirname "$0")/../..")
@@ -25,7 +26,9 @@ for pair in docs/server/apache.conf:apache.conf docs/server/nginx.conf:nginx.con
 done
 odd=$(find "$work" -mindepth 1 \( -type f ! -perm 644 \) -o \( -type d ! -perm 755 \))
 [ -z "$odd" ] || fail "not 644 (files) or 755 (folders): $odd"
-last=$(zipinfo -1 "$zip" | grep '^temarik/.' | tail -n 6 | sed 's|^temarik/||' | LC_ALL=C sort | paste -sd ' ')
-[ "$last" = "index.html index.html.br index.html.gz sw.js sw.js.br sw.js.gz" ] ||
-    fail "the site's last members are $last, not the page and the service worker"
+members=$(zipinfo -1 "$zip" | grep '^temarik/.')
+last_named_after_content=$(grep -nE '\.[0-9a-f]{12}\.' <<<"$members" | tail -n 1 | cut -d: -f1)
+first_named_alike=$(grep -nvE '\.[0-9a-f]{12}\.' <<<"$members" | head -n 1 | cut -d: -f1)
+((last_named_after_content < first_named_alike)) ||
+    fail "a file named after its content comes after one that keeps its name: $(paste -sd ' ' <<<"$members")"
 echo PASS
