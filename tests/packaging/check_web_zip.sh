@@ -17,7 +17,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 rm -rf "$work" && mkdir -p "$work"
 unzip -q "$zip" -d "$work"
-diff <(printf '%s\n' LICENSE apache.conf nginx.conf teachers.ja.md temarik) <(ls -A "$work" | LC_ALL=C sort) ||
+diff <(printf '%s\n' LICENSE apache.conf nginx.conf teachers.ja.md temarik) <(find "$work" -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort) ||
     fail "the zip's top level differs from the list above"
 diff -r "$site" "$work/temarik" || fail "temarik/ in the zip differs from the built site"
 for pair in docs/server/apache.conf:apache.conf docs/server/nginx.conf:nginx.conf \
