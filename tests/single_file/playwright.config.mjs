@@ -13,12 +13,16 @@ const root = fileURLToPath(new URL('../../', import.meta.url));
 const file = path.resolve(process.env.TEMARIK_SINGLE_FILE ?? path.join(root, 'build-web/temarik.html'));
 
 const { webServer, ...served } = pages;
+// Each run of the suite keeps its own report (script/test-teachers runs
+// WebKitGTK apart).
+const run = process.env.TEMARIK_SINGLE_FILE_RUN ?? 'single-file';
+if (!/^[a-z][a-z-]*$/.test(run)) throw new Error(`TEMARIK_SINGLE_FILE_RUN: not a name: ${run}`);
 
 export default defineConfig({
   ...served,
   testDir: path.join(root, 'tests'),
   testMatch: ['web/layout.test.mjs', 'web/rounds.test.mjs', 'single_file/*.test.mjs'],
-  outputDir: path.join(root, 'build-web/single-file/test-results'),
-  reporter: [['list'], ['json', { outputFile: path.join(root, 'build-web/reports/single-file.json') }]],
+  outputDir: path.join(root, 'build-web/single-file', run),
+  reporter: [['list'], ['json', { outputFile: path.join(root, `build-web/reports/${run}.json`) }]],
   use: { ...served.use, baseURL: pathToFileURL(file).href },
 });
