@@ -10,7 +10,11 @@
 //   and of a whole first visit as the server sees it, the service worker's
 //   offline copy included;
 // - the work of one click in the page, timed with performance.now();
-// - Lighthouse's four categories, mobile and desktop presets.
+// - Lighthouse's four categories, mobile and desktop presets;
+// - the drill in one file (temarik.html, made from the same site as
+//   script/package makes it), opened from disk: its size, and its ready time
+//   beside the served page's, alternating with it, at full speed and with
+//   the processor slowed 4×.
 // Usage: node bench/web/run.mjs SITE_DIR [RUNS]
 import { chromium } from '@playwright/test';
 import { execFileSync, spawn } from 'node:child_process';
@@ -18,6 +22,7 @@ import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
+import { pathToFileURL } from 'node:url';
 import zlib from 'node:zlib';
 
 const site = path.resolve(process.argv[2] ?? 'build-web/site');
@@ -285,6 +290,8 @@ function lighthouse(url, preset) {
 }
 
 const staged = stageSite();
+const oneFile = path.join(path.dirname(site), 'bench-temarik.html');
+execFileSync('/usr/bin/python3', [path.join(here, '../../web/make_single_file.py'), site, oneFile]);
 const server = await serve(staged);
 const browser = await chromium.launch({ executablePath: chromiumPath, args: asRoot ? ['--no-sandbox'] : [] });
 const ms = (v) => `${v.toFixed(0)} ms`;
@@ -296,6 +303,8 @@ try {
   for (const condition of Object.keys(CONDITIONS)) {
     const pages = { drill: drillUrl, scriptless: scriptlessUrl };
     if (condition === 'full speed') pages.bare = bareUrl;
+    // From disk, where the network's speed means nothing.
+    if (condition !== 'Fast 3G') pages.file = pathToFileURL(oneFile).href;
     const marks = Object.fromEntries(Object.keys(pages).map((name) => [name, []]));
     for (const [name, url] of Object.entries(pages)) await startup(browser, url, condition);
     // In turn, first one page first and then the other, so that neither
@@ -327,6 +336,10 @@ try {
       console.log(`  bare page of one label ready ${ms(m('bare', 'whole'))}: drill ready / bare` +
         ` ${ratio(ready, m('bare', 'whole'))}`);
     }
+    if (pages.file) {
+      console.log(`  one file from disk ready ${ms(m('file', 'ready'))}, first screen whole ${ms(m('file', 'whole'))}:` +
+        ` ready / served drill ready ${ratio(m('file', 'ready'), ready)}`);
+    }
   }
 
   const files = await firstLoadBytes(browser, drillUrl);
@@ -338,6 +351,10 @@ try {
   const siteFiles = fs.readdirSync(site).filter((name) => !/\.(gz|br)$/.test(name));
   console.log(`whole site, all files the service worker may cache: ` +
     `${kb(siteFiles.reduce((total, name) => total + gzipped(fs.readFileSync(path.join(site, name))), 0))} gzip`);
+
+  const bytes = fs.readFileSync(oneFile);
+  console.log(`the drill in one file (temarik.html): ${kb(bytes.length)} plain,` +
+    ` ${kb(gzipped(bytes))} gzip, ${kb(brotlied(bytes))} brotli; the served first load ${kb(sum('raw'))} plain`);
 
   const visit = await firstVisitBytes(browser);
   console.log(`first visit at ${viewport.width}×${viewport.height}, the offline copy included: ` +

@@ -16,7 +16,12 @@ import { authority, firefoxProfile, systemBundleWithAuthority } from './trust.mj
 import { openSession } from '../web/webdriver.mjs';
 import { withPrivateScreen } from '../web/private_screen.mjs';
 
-export const SITE = path.resolve(process.env.TEMARIK_SITE ?? 'build-web/site');
+// TEMARIK_INSTALLED=1: the site as the package temarik-web installed it,
+// served with the configuration it put in /etc (in a system of the tests'
+// own, see tests/servers/own_system.sh).
+export const INSTALLED = process.env.TEMARIK_INSTALLED === '1';
+export const INSTALLED_SITE = '/usr/share/temarik-web';
+export const SITE = INSTALLED ? INSTALLED_SITE : path.resolve(process.env.TEMARIK_SITE ?? 'build-web/site');
 export const VIEWPORT = { width: 1280, height: 720 };
 const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
@@ -144,7 +149,7 @@ export const test = base.extend({
   // The server the tests that need not stop it share.
   server: [
     async ({ serverKind }, use) => {
-      const server = await startServer(serverKind, SITE);
+      const server = await startServer(serverKind, SITE, { installed: INSTALLED });
       await use(server);
       await server.stop();
     },

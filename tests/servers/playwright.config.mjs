@@ -18,16 +18,24 @@ authority();
 const SERVERS = ['nginx', 'apache'];
 const browsers = pages.projects;
 
+// The same suite also plays what teachers are given (script/test-teachers),
+// each run under a name of its own.
+const run = process.env.TEMARIK_SERVERS_RUN ?? 'server-tests';
+if (!/^[a-z][a-z-]*$/.test(run)) throw new Error(`TEMARIK_SERVERS_RUN: not a name: ${run}`);
+// The package's tests install it: only in a system of their own (the run
+// named package).
+const ignored = run === 'package' ? [] : ['package.test.mjs'];
+
 export default defineConfig({
   testDir: '.',
   testMatch: '*.test.mjs',
-  outputDir: path.join(root, 'build-web/servers/test-results'),
+  outputDir: path.join(root, 'build-web/servers', run === 'server-tests' ? 'test-results' : run),
   timeout: 90_000,
   expect: { timeout: 15_000 },
   fullyParallel: true,
   workers: 2,
   forbidOnly: true,
-  reporter: [['list'], ['json', { outputFile: path.join(root, 'build-web/reports/server-tests.json') }]],
+  reporter: [['list'], ['json', { outputFile: path.join(root, `build-web/reports/${run}.json`) }]],
   // The longest tests first, so that both workers end together: WebKitGTK's
   // and Firefox's few first visits, then Chromium's many copy scenarios,
   // then the plain requests.
@@ -40,12 +48,12 @@ export default defineConfig({
         // engine in the page's own tests; here, on the real servers, by
         // Chromium alone. Left out, rather than skipped test by test, the
         // other engines start no worker for it.
-        ...(browser.name !== 'chromium' && { testIgnore: 'updates.test.mjs' }),
+        testIgnore: [...ignored, ...(browser.name !== 'chromium' ? ['updates.test.mjs'] : [])],
         // WebKitGTK is driven by the tests' own adapter; a test that asks
         // which engine it meets is told WebKit.
         use: { ...(browser.use.engine === 'webkitgtk' && { browserName: 'webkit' }), ...browser.use, serverKind: server },
       }))),
-    ...SERVERS.map((server) => ({ name: server, grep: /@http/, use: { serverKind: server } })),
+    ...SERVERS.map((server) => ({ name: server, grep: /@http/, testIgnore: ignored, use: { serverKind: server } })),
   ],
   use: {
     locale: 'ja-JP',

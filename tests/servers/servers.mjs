@@ -3,8 +3,10 @@
 // from a copy of Debian's own configuration in a folder of its own (only the
 // paths and the address it listens on changed), serving a given folder under
 // /temarik/ over HTTPS with the snippet a teacher is told to use, included
-// from docs/server/ as it is written there. The certificate comes from a
-// small authority made for the tests, which the browsers are told to trust
+// from docs/server/ as it is written there (or as the teachers' zip carries
+// it beside the site, TEMARIK_SERVER_SNIPPETS), or with what the package
+// temarik-web installed in /etc. The certificate comes from a small
+// authority made for the tests, which the browsers are told to trust
 // (trust.mjs).
 import { execFileSync, spawn } from 'node:child_process';
 import fs from 'node:fs';
@@ -15,7 +17,11 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { authority } from './trust.mjs';
 
-const SNIPPETS = fileURLToPath(new URL('../../docs/server/', import.meta.url));
+const SNIPPETS = process.env.TEMARIK_SERVER_SNIPPETS
+  ? path.resolve(process.env.TEMARIK_SERVER_SNIPPETS)
+  : fileURLToPath(new URL('../../docs/server/', import.meta.url));
+// What the package temarik-web installs, for the admin to include.
+const INSTALLED_NGINX_SNIPPET = '/etc/nginx/snippets/temarik-web.conf';
 // Where the snippets expect the site; the harness puts the test's folder there.
 const PLACEHOLDER = '/var/www/temarik';
 const isRoot = process.getuid?.() === 0;
@@ -83,7 +89,7 @@ function readLog(file) {
     });
 }
 
-function nginxConfig(dir, { port, folder, certificate, brotli = true }) {
+function nginxConfig(dir, { port, folder, certificate, brotli = true, installed = false }) {
   const debian = fs.readFileSync('/etc/nginx/nginx.conf', 'utf8');
   fs.copyFileSync('/etc/nginx/mime.types', path.join(dir, 'mime.types'));
   fs.mkdirSync(path.join(dir, 'modules-enabled'));
@@ -91,7 +97,9 @@ function nginxConfig(dir, { port, folder, certificate, brotli = true }) {
     if (!brotli && module.includes('brotli')) continue;
     fs.copyFileSync(path.join('/etc/nginx/modules-enabled', module), path.join(dir, 'modules-enabled', module));
   }
-  fs.writeFileSync(path.join(dir, 'temarik.conf'), snippet('nginx', folder, { brotli }));
+  // The package's snippet is included where it lies, as an admin includes it.
+  const include = installed ? INSTALLED_NGINX_SNIPPET : `${dir}/temarik.conf`;
+  if (!installed) fs.writeFileSync(include, snippet('nginx', folder, { brotli }));
   fs.mkdirSync(path.join(dir, 'empty'));
   const server = `
 	log_format temarik '$request_uri\\t$status\\t$body_bytes_sent\\t$sent_http_content_encoding';
@@ -107,7 +115,7 @@ function nginxConfig(dir, { port, folder, certificate, brotli = true }) {
 		ssl_certificate_key ${certificate.serverKey};
 		access_log ${dir}/access.log temarik;
 		root ${dir}/empty;
-		include ${dir}/temarik.conf;
+		include ${include};
 	}
 `;
   const changed = debian
@@ -136,19 +144,24 @@ function asUnprivileged(command, args) {
   return { command: 'unshare', args: ['--user', '--map-user=33', '--map-group=33', command, ...args] };
 }
 
-const APACHE_MODULES = ['ssl.load', 'ssl.conf', 'socache_shmcb.load', 'rewrite.load', 'headers.load'];
+const HTTPS_MODULES = ['ssl.load', 'ssl.conf', 'socache_shmcb.load'];
+// The two the snippet needs beside Debian's defaults, which a teacher turns
+// on by hand; the package turns them on itself.
+const SNIPPET_MODULES = ['rewrite.load', 'headers.load'];
 
-function apacheConfig(dir, { port, folder, certificate }) {
+function apacheConfig(dir, { port, folder, certificate, installed = false }) {
   const conf = path.join(dir, 'apache2');
   fs.cpSync('/etc/apache2', conf, { recursive: true, verbatimSymlinks: true });
-  for (const module of APACHE_MODULES) {
+  for (const module of [...HTTPS_MODULES, ...(installed ? [] : SNIPPET_MODULES)]) {
     const link = path.join(conf, 'mods-enabled', module);
     if (!fs.existsSync(link)) fs.symlinkSync(`../mods-available/${module}`, link);
   }
   fs.writeFileSync(path.join(conf, 'ports.conf'), `Listen 127.0.0.1:${port}\n`);
   for (const site of fs.readdirSync(path.join(conf, 'sites-enabled')))
     fs.rmSync(path.join(conf, 'sites-enabled', site));
-  fs.writeFileSync(path.join(dir, 'temarik.conf'), snippet('apache', folder));
+  // The package's configuration is already on, for every site, in the copy
+  // of conf-enabled.
+  if (!installed) fs.writeFileSync(path.join(dir, 'temarik.conf'), snippet('apache', folder));
   fs.writeFileSync(
     path.join(conf, 'sites-enabled', 'temarik.conf'),
     `ServerName 127.0.0.1
@@ -161,8 +174,7 @@ LogFormat "%U%q\\t%>s\\t%B\\t%{Content-Encoding}o" temarik
 	SSLCertificateKeyFile ${certificate.serverKey}
 	ErrorLog ${dir}/log/error.log
 	CustomLog ${dir}/access.log temarik
-	Include ${dir}/temarik.conf
-</VirtualHost>
+${installed ? '' : `	Include ${dir}/temarik.conf\n`}</VirtualHost>
 `,
   );
   for (const sub of ['empty', 'run', 'lock', 'log']) fs.mkdirSync(path.join(dir, sub));
@@ -273,6 +285,9 @@ async function launch(kind, folder, options) {
 // order; settled() gives the same once the last replies are written there.
 // stop() ends the server (requests() still answers). options.brotli = false runs nginx without its brotli module and
 // the snippet's brotli line, as a school without the module has it.
+// options.installed = true serves what the package temarik-web installed
+// (folder is then its site): nginx includes its snippet, Apache has its
+// configuration and modules as the package switched them on.
 export async function startServer(kind, folder, options = {}) {
   if (kind !== 'nginx' && kind !== 'apache') throw new Error(`no such server: ${kind}`);
   // A port taken between choosing and binding it is chosen again.

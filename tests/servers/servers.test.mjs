@@ -6,9 +6,10 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { test, expect, plainWebKitVisit, request, SITE, VIEWPORT, webKitProfile } from './fixtures.mjs';
+import { test, expect, INSTALLED, plainWebKitVisit, request, SITE, VIEWPORT, webKitProfile } from './fixtures.mjs';
 import { startServer } from './servers.mjs';
-import { openDrill, poll, rightAnswer, shows, typeAnswer, untilOffline } from '../web/drill_page.mjs';
+import { openDrill, poll, untilOffline } from '../web/drill_page.mjs';
+import { cacheNames, offlineCopyMissing, playKeyboardRound } from './learner.mjs';
 import { startPrivateScreen } from '../web/private_screen.mjs';
 import { dateBackADay, siteVersions } from '../web/site_versions.mjs';
 
@@ -134,6 +135,7 @@ test.describe('what the server sends @http', () => {
 
   test('nginx without the brotli module sends the gzip copies', async ({ serverKind, startOwnServer }) => {
     test.skip(serverKind !== 'nginx', 'the brotli module is nginx’s');
+    test.skip(INSTALLED, 'the package’s snippet is served as it is installed');
     const server = await startOwnServer({ brotli: false });
     for (const name of compressed) {
       const reply = await request(server.url + name, { 'accept-encoding': 'gzip, deflate, br' });
@@ -143,42 +145,6 @@ test.describe('what the server sends @http', () => {
     }
   });
 });
-
-// The URLs the offline copy must hold once the page has had it made: the
-// page and its manifest, the code and the face it loaded, the banners and
-// the icon this device shows. (A browser may fetch more for itself, such as
-// Firefox an app icon of the manifest.)
-async function offlineCopyMissing(driver) {
-  return driver.evaluate(async () => {
-    const name = (await caches.keys()).find((n) => n.startsWith('temarik-'));
-    if (!name) return ['(no cache)'];
-    const cache = await caches.open(name);
-    const loaded = performance.getEntriesByType('resource').map((e) => e.name);
-    const wanted = new Set([
-      location.href,
-      document.querySelector('link[rel=manifest]').href,
-      document.querySelector('link[rel~=icon]').href,
-      document.getElementById('Image1').currentSrc,
-      document.getElementById('Image2').currentSrc,
-      ...loaded.filter((url) => /\.(js|wasm|woff2)$/.test(url)),
-    ]);
-    const missing = [];
-    for (const url of wanted) {
-      if (!url.endsWith('/sw.js') && !(await cache.match(url))) missing.push(new URL(url).pathname);
-    }
-    return missing;
-  });
-}
-
-async function playKeyboardRound(driver) {
-  await shows(driver, { focus: 'Command1' });
-  await driver.press('Enter');
-  await shows(driver, { heading: '第1問', focus: 'Text1' });
-  await typeAnswer(driver, await rightAnswer(driver));
-  await shows(driver, { focus: 'Command2' });
-  await driver.press('Enter');
-  await shows(driver, { verdict: '○' });
-}
 
 function report(testInfo, label, requests) {
   const total = requests.reduce((sum, r) => sum + r.bytes, 0);
@@ -198,9 +164,6 @@ async function siteFolder(build) {
   await dateBackADay(folder);
   return folder;
 }
-
-const cacheNames = (driver) =>
-  driver.evaluate(async () => (await caches.keys()).filter((n) => n.startsWith('temarik-')));
 
 // The bodies an update sent again though the learner had them: files named
 // after their content that both builds share.

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Checks what teachers are given, as they and Debian's tools meet it.
+#
+# zip: unzipped as a teacher unzips it, the folder temarik/ is the built site
+# file for file, and beside it are only the server snippets, the guide and
+# the licence, as they are in the sources, every file readable by a web
+# server.
+#
+# deb: what lintian says (errors and warnings fail, the rest is shown), the
+# package's fields, its site under /usr/share/temarik-web/ the built site
+# file for file, its configuration files carrying every rule of
+# docs/server/ with the package's folder, its guide and the face's licence.
+#
+# In both, the site's files named after their content come before those
+# that keep their names (the page, the service worker): unzipping over a
+# served copy or an upgrade by dpkg, which puts the files in place in the
+# archive's order, never names a file that is not there yet.
+#
+# Usage: tests/packaging/check_web_packages.sh zip|deb ARCHIVE SITE FOLDER
+#        (FOLDER is emptied)
+set -euo pipefail
+source=$(readlink -f "$(dirname "$0")/../..")
+if (($# != 4)) || [[ $1 != zip && $1 != deb ]]; then
+    sed -n '/^# Usage:/,/^[^#]/s/^# \{0,1\}//p' "$0" >&2
+    exit 2
+fi
+kind=$1
+archive=$(readlink -f "$2")
+site=$(readlink -f "$3")
+work=$4
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The site's members, one a line, in the archive's order.
+content_named_first() {
+    local members=$1 last_named_after_content first_named_alike
+    last_named_after_content=$(grep -nE '\.[0-9a-f]{12}\.' <<<"$members" | tail -n 1 | cut -d: -f1)
+    first_named_alike=$(grep -nvE '\.[0-9a-f]{12}\.' <<<"$members" | head -n 1 | cut -d: -f1)
+    ((last_named_after_content < first_named_alike)) ||
+        fail "a file named after its content comes after one that keeps its name: $(paste -sd ' ' <<<"$members")"
+}
+
+check_zip() {
+    unzip -q "$archive" -d "$work"
+    diff <(printf '%s\n' LICENSE apache.conf nginx.conf teachers.ja.md temarik) \
+        <(find "$work" -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort) ||
+        fail "the zip's top level differs from the list above"
+    diff -r "$site" "$work/temarik" || fail "temarik/ in the zip differs from the built site"
+    local pair odd
+    for pair in docs/server/apache.conf:apache.conf docs/server/nginx.conf:nginx.conf \
+        docs/teachers.ja.md:teachers.ja.md LICENSE:LICENSE; do
+        cmp "$source/${pair%%:*}" "$work/${pair#*:}" || fail "${pair#*:} in the zip differs from ${pair%%:*}"
+    done
+    odd=$(find "$work" -mindepth 1 \( -type f ! -perm 644 \) -o \( -type d ! -perm 755 \))
+    [ -z "$odd" ] || fail "not 644 (files) or 755 (folders): $odd"
+    content_named_first "$(zipinfo -1 "$archive" | grep '^temarik/.')"
+}
+
+check_deb() {
+    local lintian_failed='' pair missing
+    lintian --fail-on error,warning --pedantic --display-info --show-overrides "$archive" \
+        >"$work/lintian.log" 2>&1 || lintian_failed=1
+    grep -v 'root privileges' "$work/lintian.log" || true
+    [ -z "$lintian_failed" ] || fail "lintian finds errors or warnings"
+
+    [ "$(dpkg-deb -f "$archive" Package Architecture | paste -sd ' ')" = "Package: temarik-web Architecture: all" ] ||
+        fail "not the package temarik-web for all architectures"
+    [ "$(dpkg-deb -f "$archive" Version)" = "$(dpkg-parsechangelog -l "$source/packaging/changelog" -S Version)" ] ||
+        fail "the package's version is not the changelog's"
+
+    dpkg-deb -x "$archive" "$work/root"
+    diff -r "$site" "$work/root/usr/share/temarik-web" || fail "/usr/share/temarik-web differs from the built site"
+    content_named_first "$(dpkg-deb --fsys-tarfile "$archive" | tar -t | grep '^\./usr/share/temarik-web/.')"
+
+    dpkg-deb -e "$archive" "$work/control"
+    diff <(printf '%s\n' /etc/apache2/conf-available/temarik-web.conf /etc/nginx/snippets/temarik-web.conf) \
+        "$work/control/conffiles" || fail "the conffiles differ from the list above"
+    for pair in apache.conf:etc/apache2/conf-available/temarik-web.conf nginx.conf:etc/nginx/snippets/temarik-web.conf; do
+        missing=$(grep -v '^\s*#' "$source/docs/server/${pair%%:*}" | grep -v '^\s*$' |
+            sed 's|/var/www/temarik|/usr/share/temarik-web|g' | grep -vxFf "$work/root/${pair#*:}" || true)
+        [ -z "$missing" ] || fail "${pair#*:} lacks these lines of docs/server/${pair%%:*}: $missing"
+    done
+
+    zcat "$work/root/usr/share/doc/temarik-web/teachers.ja.md.gz" | cmp - "$source/docs/teachers.ja.md" ||
+        fail "the guide in /usr/share/doc differs from docs/teachers.ja.md"
+    grep -q '^License: IPA$' "$work/root/usr/share/doc/temarik-web/copyright" ||
+        fail "the copyright file lacks the face's licence"
+}
+
+rm -rf "$work" && mkdir -p "$work"
+"check_$kind"
+echo PASS
