@@ -6,8 +6,7 @@
 // Content-Security-Policy shows there too) and on any request that leaves
 // the site.
 import { test as base, expect } from '@playwright/test';
-import { openSession, startWebDriver } from './webdriver.mjs';
-import { withPrivateScreen } from './private_screen.mjs';
+import { openSession, startWebKitHost } from './webdriver.mjs';
 
 function playwrightDriver(page, engine) {
   const troubles = [];
@@ -43,11 +42,9 @@ export const test = base.extend({
   engineBrowser: [
     async ({ engine, playwright, browserName, launchOptions, channel }, use) => {
       if (engine === 'webkitgtk') {
-        await withPrivateScreen(async () => {
-          const server = await startWebDriver();
-          await use(server);
-          server.stop();
-        });
+        const host = await startWebKitHost();
+        await use(host);
+        await host.stop();
         return;
       }
       const browser = await playwright[browserName].launch({ ...launchOptions, channel });
@@ -60,10 +57,11 @@ export const test = base.extend({
   driver: async (
     { engine, engineBrowser, browserName, viewport, deviceScaleFactor, hasTouch, isMobile, locale, baseURL },
     use,
+    testInfo,
   ) => {
     let driver;
     if (engine === 'webkitgtk') {
-      driver = await openSession(engineBrowser, viewport);
+      driver = await openSession(engineBrowser, viewport, testInfo);
     } else {
       const context = await engineBrowser.newContext({
         baseURL,

@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
+import { startPrivateScreen } from './private_screen.mjs';
 
 const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 
@@ -36,7 +37,7 @@ function freePort() {
 
 // The processes under `root`, each with its state, age in seconds, the
 // kernel function it sleeps in and its command line, and their sockets.
-function descendants(root) {
+function descendants(root, { processesOnly = false } = {}) {
   const table = execFileSync('ps', ['-eo', 'pid=,ppid=,stat=,etimes=,wchan:32=,args='], { encoding: 'utf8' })
     .split('\n')
     .filter(Boolean)
@@ -50,6 +51,7 @@ function descendants(root) {
     for (const p of table) if (wanted.has(p.ppid) && !wanted.has(p.pid)) grew = wanted.add(p.pid);
   }
   const processes = table.filter((p) => wanted.has(p.pid));
+  if (processesOnly) return processes.map((p) => p.pid);
   const pids = processes.map((p) => `pid=${p.pid},`);
   const sockets = execFileSync('ss', ['-tanp'], { encoding: 'utf8' })
     .split('\n')
@@ -63,7 +65,7 @@ function stackOf(pid) {
   try {
     return execFileSync('gdb', ['-p', String(pid), '-batch', '-nx', '-ex', 'thread apply all bt 25'], {
       encoding: 'utf8',
-      timeout: 30_000,
+      timeout: 10_000,
       stdio: ['ignore', 'pipe', 'ignore'],
     })
       .split('\n')
@@ -77,14 +79,14 @@ function stackOf(pid) {
 // One WebKitWebDriver for a worker; each test opens a session of its own, a
 // fresh MiniBrowser. What the driver and its browsers write goes to a log,
 // whose end a session that does not start is told with.
-export async function startWebDriver() {
+export async function startWebDriver(env = process.env) {
   const port = await freePort();
   const log = path.join(fs.mkdtempSync(path.join(os.tmpdir(), 'temarik-webdriver-')), 'log');
   const output = fs.openSync(log, 'a');
-  const process = spawn('WebKitWebDriver', [`--port=${port}`], { stdio: ['ignore', output, output] });
+  const child = spawn('WebKitWebDriver', [`--port=${port}`], { env, stdio: ['ignore', output, output] });
   fs.closeSync(output);
   let ended = null;
-  process.once('exit', (code, signal) => {
+  child.once('exit', (code, signal) => {
     ended = `WebKitWebDriver ended (${signal ?? code})`;
   });
   const url = `http://127.0.0.1:${port}`;
@@ -101,13 +103,47 @@ export async function startWebDriver() {
     // and the last lines it and its browsers wrote.
     said: () => {
       const lines = fs.readFileSync(log, 'utf8').trimEnd().split('\n').slice(-40);
-      return [ended ?? 'WebKitWebDriver still running', ...descendants(process.pid), ...lines].join('\n');
+      return [ended ?? 'WebKitWebDriver still running', ...descendants(child.pid), ...lines].join('\n');
     },
+    // The driver and every browser it started: a browser stuck at its
+    // start is not left behind.
     stop: () => {
-      process.kill();
+      for (const p of [...descendants(child.pid, { processesOnly: true })].reverse()) {
+        try {
+          process.kill(p, 'SIGKILL');
+        } catch {}
+      }
       fs.rmSync(path.dirname(log), { recursive: true, force: true });
     },
   };
+}
+
+// WebKitGTK for a worker: WebKitWebDriver on an X screen of its own (see
+// private_screen.mjs), which the programs the worker starts meanwhile open
+// on too. `renew` starts both anew, as a person closes a browser that did
+// not open and starts it again.
+export async function startWebKitHost() {
+  const shared = process.env.DISPLAY;
+  const host = {};
+  const start = async () => {
+    host.screen = await startPrivateScreen();
+    process.env.DISPLAY = host.screen.display;
+    host.driver = await startWebDriver({ ...process.env });
+    host.url = host.driver.url;
+  };
+  host.said = () => host.driver.said();
+  host.stop = async () => {
+    host.driver.stop();
+    await host.screen.stop();
+    if (shared === undefined) delete process.env.DISPLAY;
+    else process.env.DISPLAY = shared;
+  };
+  host.renew = async () => {
+    await host.stop();
+    await start();
+  };
+  await start();
+  return host;
 }
 
 async function call(base, method, path, body, signal) {
@@ -136,15 +172,32 @@ function keyActions(combination, { down = true, up = true } = {}) {
 }
 
 // A new MiniBrowser and its session. It starts in a second or two, and in
-// ten on a busy machine; one that has not started in 40 s is told, with
-// what the driver and the browser wrote, before the test's own time is up.
-export async function openSession(server, { width, height }) {
+// ten on a busy machine. Now and then, on a busy machine, the browser never
+// comes: it sat at its start with no window, or could not reach its X
+// screen and ended, and WebKitWebDriver waits for it for good. A host that
+// can be renewed (startWebKitHost) is then started anew once, and the test
+// given the time that took; the run's log says so, with what the driver and
+// the browser showed. Otherwise that is told as the failure.
+const SESSION_START = 25_000;
+
+async function newSession(server) {
   const capabilities = { alwaysMatch: { 'webkitgtk:browserOptions': { binary: MINIBROWSER, args: ['--automation'] } } };
-  const session = await call(server.url, 'POST', '/session', { capabilities }, AbortSignal.timeout(40_000)).catch(
-    (error) => {
-      throw new Error(`no WebKitGTK session: ${error.cause?.message ?? error.message}\n${server.said?.() ?? ''}`);
-    },
-  );
+  return call(server.url, 'POST', '/session', { capabilities }, AbortSignal.timeout(SESSION_START)).catch((error) => {
+    throw new Error(`no WebKitGTK session: ${error.cause?.message ?? error.message}\n${server.said?.() ?? ''}`);
+  });
+}
+
+export async function openSession(server, { width, height }, testInfo) {
+  let session;
+  try {
+    session = await newSession(server);
+  } catch (error) {
+    if (!server.renew) throw error;
+    console.log(`webkitgtk: the browser did not start; WebKitGTK started again. ${error.message}`);
+    testInfo?.setTimeout(testInfo.timeout + SESSION_START + 10_000);
+    await server.renew();
+    session = await newSession(server);
+  }
   const base = `${server.url}/session/${session.sessionId}`;
   const send = (method, path, body) => call(base, method, path, body);
   const keys = (actions) =>
