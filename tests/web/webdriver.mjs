@@ -35,29 +35,32 @@ function freePort() {
   });
 }
 
-// The processes under `root`, each with its state, age in seconds, the
-// kernel function it sleeps in and its command line, and their sockets.
-function descendants(root, { processesOnly = false } = {}) {
+// The processes under `root`, `root` first, each with its state, age in
+// seconds, the kernel function it sleeps in and its command line.
+function processTree(root) {
   const table = execFileSync('ps', ['-eo', 'pid=,ppid=,stat=,etimes=,wchan:32=,args='], { encoding: 'utf8' })
     .split('\n')
     .filter(Boolean)
     .map((line) => {
-      const [pid, ppid, ...rest] = line.trim().split(/\s+/);
+      const [pid, ppid] = line.trim().split(/\s+/);
       return { pid: Number(pid), ppid: Number(ppid), line: line.trim() };
     });
-  const wanted = new Set([root]);
-  for (let grew = true; grew; ) {
-    grew = false;
-    for (const p of table) if (wanted.has(p.ppid) && !wanted.has(p.pid)) grew = wanted.add(p.pid);
-  }
-  const processes = table.filter((p) => wanted.has(p.pid));
-  if (processesOnly) return processes.map((p) => p.pid);
-  const pids = processes.map((p) => `pid=${p.pid},`);
+  const tree = table.filter((p) => p.pid === root);
+  for (let i = 0; i < tree.length; ++i) tree.push(...table.filter((p) => p.ppid === tree[i].pid));
+  return tree;
+}
+
+// What a tree of processes shows: the processes, their TCP sockets, and
+// where each thread of a browser among them waits.
+function accountOf(root) {
+  const tree = processTree(root);
+  const owners = tree.map((p) => `pid=${p.pid},`);
   const sockets = execFileSync('ss', ['-tanp'], { encoding: 'utf8' })
     .split('\n')
-    .filter((line) => pids.some((pid) => line.includes(pid)));
-  const browsers = processes.filter((p) => p.line.includes('MiniBrowser')).map((p) => stackOf(p.pid));
-  return [...processes.map((p) => p.line.slice(0, 200)), ...sockets.map((line) => line.replace(/\s+/g, ' ')), ...browsers];
+    .filter((line) => owners.some((owner) => line.includes(owner)))
+    .map((line) => line.replace(/\s+/g, ' '));
+  const browsers = tree.filter((p) => p.line.includes('MiniBrowser')).map((p) => stackOf(p.pid));
+  return [...tree.map((p) => p.line.slice(0, 200)), ...sockets, ...browsers];
 }
 
 // Where each thread of a process is, as gdb sees it, when gdb is there.
@@ -103,14 +106,14 @@ export async function startWebDriver(env = process.env) {
     // and the last lines it and its browsers wrote.
     said: () => {
       const lines = fs.readFileSync(log, 'utf8').trimEnd().split('\n').slice(-40);
-      return [ended ?? 'WebKitWebDriver still running', ...descendants(child.pid), ...lines].join('\n');
+      return [ended ?? 'WebKitWebDriver still running', ...accountOf(child.pid), ...lines].join('\n');
     },
     // The driver and every browser it started: a browser stuck at its
     // start is not left behind.
     stop: () => {
-      for (const p of [...descendants(child.pid, { processesOnly: true })].reverse()) {
+      for (const { pid } of processTree(child.pid).reverse()) {
         try {
-          process.kill(p, 'SIGKILL');
+          process.kill(pid, 'SIGKILL');
         } catch {}
       }
       fs.rmSync(path.dirname(log), { recursive: true, force: true });
