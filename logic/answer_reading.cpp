@@ -1,10 +1,14 @@
 #include "answer_reading.h"
 
-#include <fast_float/fast_float.h>
-
-#include <system_error>
+#include <cerrno>
+#include <cstdlib>
 
 #include "text_folding.h"
+
+#ifndef __EMSCRIPTEN__
+#include <locale.h>
+#include <stdlib.h>
+#endif
 
 namespace temarik {
 
@@ -13,11 +17,10 @@ namespace {
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool IsExponentLetter(char16_t c) { return c == u'e' || c == u'E' || c == u'd' || c == u'D'; }
 
-// The leading number of a text, taken apart: its sign, and the ASCII text of
-// its magnitude in the form fast_float reads ("12.5e-3").
+// The text of the leading number, and whether it holds a digit at all and a
+// digit other than 0 before its exponent.
 struct LeadingNumber {
-    bool negative = false;
-    std::string magnitude;
+    LeadingNumberText text;
     bool hasDigit = false;
     bool hasNonZeroDigit = false;
 };
@@ -42,7 +45,7 @@ private:
             case Stage::Sign:
                 stage_ = Stage::Mantissa;
                 if (c == u'+' || c == u'-') {
-                    number_.negative = c == u'-';
+                    number_.text.negative = c == u'-';
                     return true;
                 }
                 return AcceptMantissa(c);
@@ -51,7 +54,7 @@ private:
             case Stage::ExponentSign:
                 stage_ = Stage::ExponentDigits;
                 if (c == u'+' || c == u'-') {
-                    number_.magnitude += static_cast<char>(c);
+                    number_.text.magnitude += static_cast<char>(c);
                     return true;
                 }
                 return AcceptExponentDigit(c);
@@ -68,12 +71,12 @@ private:
         }
         if (c == u'.' && !pointSeen_) {
             pointSeen_ = true;
-            number_.magnitude += '.';
+            number_.text.magnitude += '.';
             return true;
         }
         if (IsExponentLetter(c) && number_.hasDigit) {
-            mantissaLength_ = number_.magnitude.size();
-            number_.magnitude += 'e';
+            mantissaLength_ = number_.text.magnitude.size();
+            number_.text.magnitude += 'e';
             stage_ = Stage::ExponentSign;
             return true;
         }
@@ -81,14 +84,14 @@ private:
     }
 
     void AcceptMantissaDigit(char16_t c) {
-        number_.magnitude += static_cast<char>(c);
+        number_.text.magnitude += static_cast<char>(c);
         number_.hasDigit = true;
         if (c != u'0') number_.hasNonZeroDigit = true;
     }
 
     bool AcceptExponentDigit(char16_t c) {
         if (!IsDigit(c)) return false;
-        number_.magnitude += static_cast<char>(c);
+        number_.text.magnitude += static_cast<char>(c);
         exponentDigits_ = true;
         return true;
     }
@@ -96,7 +99,7 @@ private:
     void Finish() {
         // An exponent letter with no digits after it is not part of the number.
         if (stage_ >= Stage::ExponentSign && !exponentDigits_)
-            number_.magnitude.resize(mantissaLength_);
+            number_.text.magnitude.resize(mantissaLength_);
     }
 
     LeadingNumber number_;
@@ -106,30 +109,50 @@ private:
     bool exponentDigits_ = false;
 };
 
-// fast_float is the reader in every build: the same code, so the same
-// answers, natively and in the browser; and, unlike strtod, it ignores the
-// process locale. A magnitude past the range of a double reads as infinity,
-// one below it as 0; fast_float rounds so whether or not its version also
-// reports the range error.
+#ifndef __EMSCRIPTEN__
+// The desktop's process runs in the learner's locale (Qt sets it from the
+// environment), whose decimal point may be a comma: the magnitude is read
+// under a "C" locale of its own.
+locale_t CLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
+    return c;
+}
+#endif
+
+// The C library's strtod reads the magnitude, correctly rounded to the last
+// bit in glibc and in emscripten's musl alike, so the desktop and the page
+// read every text the same, and the page's WebAssembly carries no tables of
+// its own for it. Past the range of a double it gives infinity, below it the
+// nearest subnormal or 0, as it should; the ERANGE it sets then is no error
+// here, and the caller's errno is left as it was.
 double MagnitudeOf(const LeadingNumber& number) {
     if (!number.hasNonZeroDigit) return 0.0;
-    const char* first = number.magnitude.data();
-    const char* last = first + number.magnitude.size();
-    double value = 0.0;
-    const auto [end, error] =
-        fast_float::from_chars(first, last, value, fast_float::chars_format::general);
-    if (error != std::errc{} && error != std::errc::result_out_of_range) return 0.0;
-    if (end != last) return 0.0;
+    const std::string& magnitude = number.text.magnitude;
+    const int callersErrno = errno;
+    char* end = nullptr;
+#ifdef __EMSCRIPTEN__
+    // musl has no point but "." whatever the locale, and the locale objects
+    // of strtod_l would only bring in more of it.
+    const double value = std::strtod(magnitude.c_str(), &end);
+#else
+    const double value = strtod_l(magnitude.c_str(), &end, CLocale());
+#endif
+    errno = callersErrno;
+    if (end != magnitude.c_str() + magnitude.size()) return 0.0;
     return value;
 }
 
 }  // namespace
 
+LeadingNumberText ScanLeadingNumber(std::u16string_view text) {
+    return NumberScanner{}.Scan(text).text;
+}
+
 double ReadLeadingNumber(std::u16string_view text) {
     const LeadingNumber number = NumberScanner{}.Scan(text);
     if (!number.hasDigit) return 0.0;
     const double magnitude = MagnitudeOf(number);
-    return number.negative ? -magnitude : magnitude;
+    return number.text.negative ? -magnitude : magnitude;
 }
 
 double ReadAnswerBox(std::u16string_view text) {

@@ -13,6 +13,16 @@ namespace temarik {
 // the locale, and no radix prefix is honoured.
 double ReadLeadingNumber(std::u16string_view text);
 
+// The leading number of a text as ReadLeadingNumber takes it apart before
+// converting it: its sign, and its magnitude in plain ASCII with "e" for the
+// exponent ("12.5e-3"), the form strtod reads under the "C" locale; with no
+// digit in it when the text begins with no number.
+struct LeadingNumberText {
+    bool negative = false;
+    std::string magnitude;
+};
+LeadingNumberText ScanLeadingNumber(std::u16string_view text);
+
 // The coefficient an answer box stands for: an empty box is 1, and a lone
 // sign is 1 or -1, just as the problem rows write those coefficients.
 double ReadAnswerBox(std::u16string_view text);
