@@ -8,7 +8,11 @@
 //   frame, whose own fields the learner may be typing into;
 // - a page whose module or rules never came (a site caught halfway
 //   through being copied over) tries again by itself, a little later each
-//   time, until they do.
+//   time, until they do, and says so meanwhile;
+// - a page opened from disk whose module or rules the browser refuses
+//   (Chromium loads neither from a file) can never get them: it says in
+//   words which file opens from disk instead, and 出題 is greyed out, so
+//   that no page looks whole and does nothing.
 (() => {
   const wasm = 'temarik.wasm';
   const presses = [];
@@ -28,6 +32,16 @@
     } catch {}
     return count ?? 0;
   };
+  const fromDisk = location.protocol === 'file:';
+  // Says why the drill cannot start, in place of the problem, which a
+  // screen reader hears as it comes (the box is an alert).
+  const unplayable = () => {
+    const trouble = document.getElementById('trouble');
+    trouble.textContent = fromDisk
+      ? 'このページは、ウェブサーバーに置いて開くためのものです。ファイルを直接開くときは、temarik フォルダーのとなりにある temarik.html を開いてください。'
+      : 'ドリルを読み込めませんでした。少し待つと、自動で読み込み直します。';
+    document.getElementById('Command1').disabled = true;
+  };
   const early = {
     wasm,
     response: fetch(wasm),
@@ -45,6 +59,8 @@
     retry() {
       if (early.retrying) return;
       early.retrying = true;
+      unplayable();
+      if (fromDisk) return;
       const retries = tries();
       const wait = Math.min(60, 2 ** retries) * 1000;
       tries(retries + 1);

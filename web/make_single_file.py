@@ -1,11 +1,14 @@
 #!/usr/bin/python3
-"""Makes the whole drill one HTML file that plays when opened from disk.
+"""Makes the whole drill one HTML file that plays when opened from disk,
+and the print page another that makes and prints its sheets from disk.
 
-    make_single_file.py SITE OUT.html
+    make_single_file.py SITE DRILL.html PRINT.html
 
 Read from a finished site (build-web/site/), the same build a server holds:
-its page, with the stylesheet and the first script already inside, gets the
-modules, the WebAssembly, the face and the pictures inside it too.
+each page, with its first script (and the drill's stylesheet) already
+inside, gets its modules, its WebAssembly, its stylesheet, its face and its
+pictures inside it too. The print page in one file draws the same sheets
+as the site's, from the same WebAssembly.
 
 A page opened from disk has no origin a browser lets it load from: Chromium
 refuses module scripts and fetch() from file:// URLs. So the modules become
@@ -13,7 +16,10 @@ one inline module with no import, the WebAssembly, the face and the
 pictures data: URLs, and the page's Content-Security-Policy allows exactly
 these: its scripts and its style by their hashes, data: for the rest, and
 compiling WebAssembly. Nothing names another file: no manifest, no service
-worker (the file is its own offline copy), no preload. The face's licence
+worker (the file is its own offline copy), no preload. A page in one file
+has nothing to fetch that a browser could refuse, so the words its first
+script has for a page opened from disk, which point to these files, give
+way to words for a browser that cannot run it at all. The face's licence
 and the program's go inside as a comment, as the face's licence asks.
 
 Every change below is made where it is expected exactly once; a site that
@@ -72,42 +78,48 @@ def sha256(text):
     return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode() + "'"
 
 
-def module_bundle(site):
-    """drill.js with rules.js before it, as one module that imports nothing."""
-    rules_name = site.one(rf"rules\.{HASHED}\.js")
-    rules = replace_once(site.text(rules_name), "export async function loadRules(",
-                         "async function loadRules(", "rules.js's export")
-    drill = site.text(site.one(rf"drill\.{HASHED}\.js"))
-    drill = replace_once(drill, f"import {{ loadRules }} from './{rules_name}';\n", "",
-                         "drill.js's import of the rules")
-    drill = replace_once(drill, "if ('serviceWorker' in navigator) keepOffline();\n", "",
-                         "drill.js's call that keeps the site offline")
-    return rules + "\n" + drill
+def bundle(site, library, export, main, kept_offline):
+    """The page's module with the module it imports before it, as one
+    module that imports nothing and keeps nothing offline."""
+    first = site.text(site.one(rf"{library}\.{HASHED}\.js"))
+    first = replace_once(first, f"export async function {export}(", f"async function {export}(",
+                         f"{library}.js's export")
+    second = site.text(site.one(rf"{main}\.{HASHED}\.js"))
+    second = sub_once(second, rf"import \{{ {export} \}} from '\./{library}\.{HASHED}\.js';\n", "",
+                      f"{main}.js's import of {library}.js")
+    second = replace_once(second, kept_offline, "", f"{main}.js's call that keeps the site offline")
+    result = first + "\n" + second
+    if "</script" in result.lower():
+        sys.exit("make_single_file: the modules hold </script, which would end them inside the page")
+    return result
 
 
-def single_file(site):
-    page = site.text("index.html")
+def no_longer_from_disk(page, disk_file):
+    """The first script's words for a page opened from disk, which send the
+    reader to this very file, as words for a browser that cannot run it."""
+    return sub_once(page, rf"'このページは、[^']*{re.escape(disk_file)} を開いてください。'",
+                    "'このブラウザーでは、このページを動かせませんでした。"
+                    "Chrome、Edge、Firefox などの新しいブラウザーで開いてください。'",
+                    "the first script's words for a page opened from disk")
 
-    # What names other files of the site, and means nothing from disk.
-    for rel in ("manifest", "apple-touch-icon", "preload", "modulepreload"):
+
+def without_links_elsewhere(page, site, rels):
+    """The page without what names other files of the site and means
+    nothing from disk, and with its icon inside it."""
+    for rel in rels:
         page = sub_once(page, rf'<link rel="{rel}"[^>]*>\n', "", f'<link rel="{rel}">')
     icon = site.one(rf"icon\.{HASHED}\.svg")
-    page = replace_once(page, f'href="{icon}"', f'href="{site.data_url(icon)}"', "the icon")
+    return replace_once(page, f'href="{icon}"', f'href="{site.data_url(icon)}"', "the icon")
 
-    face = site.one(rf"temarik-gothic\.{HASHED}\.woff2")
-    page = replace_once(page, f'url("{face}")', f'url("{site.data_url(face)}")', "the face")
-    for picture in [n for n in site.names if re.fullmatch(rf"(title|credit)(@[23]x)?\.{HASHED}\.(gif|png)", n)]:
-        page = page.replace(picture, site.data_url(picture))
 
-    wasm = site.one(rf"temarik\.{HASHED}\.wasm")
-    page = replace_once(page, f"const wasm = '{wasm}';", f"const wasm = '{site.data_url(wasm)}';",
-                        "the first script's name of the rules")
-    bundle = module_bundle(site)
-    if "</script" in bundle.lower():
-        sys.exit("make_single_file: the modules hold </script, which would end them inside the page")
-    page = sub_once(page, r'<script type="module" src="[^"]*"></script>',
-                    f'<script type="module">{bundle}</script>', "the page's module")
+def with_module_inside(page, module):
+    return sub_once(page, r'<script type="module" src="[^"]*"></script>',
+                    f'<script type="module">{module}</script>', "the page's module")
 
+
+def with_policy_and_licences(page, site):
+    """The page's Content-Security-Policy for what is inside it, and the
+    licences at its end."""
     styles = re.findall(r"<style>(.*?)</style>", page, flags=re.DOTALL)
     scripts = re.findall(r"<script(?: type=\"module\")?>(.*?)</script>", page, flags=re.DOTALL)
     if len(styles) != 1 or len(scripts) != 2 or "<script src" in page or " style=" in page:
@@ -118,7 +130,7 @@ def single_file(site):
         "style-src " + sha256(styles[0]),
         "img-src data:",
         "font-src data:",
-        # The first script fetches the rules from their data: URL.
+        # The scripts fetch the rules from their data: URL.
         "connect-src data:",
         "base-uri 'none'",
         "form-action 'none'",
@@ -140,15 +152,55 @@ def single_file(site):
     return page
 
 
+def drill_file(site):
+    page = without_links_elsewhere(site.text("index.html"), site,
+                                   ("manifest", "apple-touch-icon", "preload", "modulepreload"))
+    face = site.one(rf"temarik-gothic\.{HASHED}\.woff2")
+    page = replace_once(page, f'url("{face}")', f'url("{site.data_url(face)}")', "the face")
+    for picture in [n for n in site.names if re.fullmatch(rf"(title|credit)(@[23]x)?\.{HASHED}\.(gif|png)", n)]:
+        page = page.replace(picture, site.data_url(picture))
+
+    wasm = site.one(rf"temarik\.{HASHED}\.wasm")
+    page = replace_once(page, f"const wasm = '{wasm}';", f"const wasm = '{site.data_url(wasm)}';",
+                        "the first script's name of the rules")
+    page = no_longer_from_disk(page, "temarik.html")
+    module = bundle(site, "rules", "loadRules", "drill", "if ('serviceWorker' in navigator) keepOffline();\n")
+    return with_policy_and_licences(with_module_inside(page, module), site)
+
+
+def print_file(site):
+    page = without_links_elsewhere(site.text("print.html"), site, ("preload", "modulepreload"))
+    face = site.one(rf"temarik-gothic-print\.{HASHED}\.woff2")
+    sheet = site.one(rf"print\.{HASHED}\.css")
+    style = replace_once(site.text(sheet), f'url("{face}")', f'url("{site.data_url(face)}")', "the print face")
+    if "</style" in style.lower():
+        sys.exit("make_single_file: the print stylesheet holds </style, which would end it inside the page")
+    page = replace_once(page, f'<link rel="stylesheet" href="{sheet}">', f"<style>{style}</style>",
+                        "the print stylesheet's link")
+    page = no_longer_from_disk(page, "temarik-print.html")
+
+    module = bundle(site, "sheets", "loadSheets", "print",
+                    "if ('serviceWorker' in navigator) keepForOffline();\n")
+    wasm = site.one(rf"temarik-print\.{HASHED}\.wasm")
+    module = replace_once(module, f"loadSheets('{wasm}')", f"loadSheets('{site.data_url(wasm)}')",
+                          "print.js's name of its rules")
+    return with_policy_and_licences(with_module_inside(page, module), site)
+
+
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         sys.exit(__doc__.split("\n\n")[1])
     site = Site(Path(sys.argv[1]))
     if "index.html" not in site.names:
         sys.exit(f"make_single_file: {sys.argv[1]} holds no built site")
-    out = Path(sys.argv[2])
+    for make, out in ((drill_file, sys.argv[2]), (print_file, sys.argv[3])):
+        write_whole(Path(out), make(site))
+
+
+def write_whole(out, text):
+    """Written aside and moved into place: no half-written file under the name."""
     part = out.with_name(out.name + ".part")
-    part.write_text(single_file(site), encoding="utf-8")
+    part.write_text(text, encoding="utf-8")
     part.chmod(0o644)
     part.replace(out)
 

@@ -11,8 +11,8 @@ Usage: make_site.py STAGE SITE
   file of one build together with a file of another, whatever order a copy
   of the site over an older one takes, and a server may let browsers keep
   those files for good.
-- The stylesheet and the page's first script go inside the page, which its
-  Content-Security-Policy allows by their hashes alone. The scripts lose
+- The drill's stylesheet and each page's first script go inside the page,
+  which its Content-Security-Policy allows by their hashes alone. The scripts lose
   their comments and indentation, which only the sources need.
 - The service worker is stamped with this build's table of files and their
   SHA-256 digests, against which it checks every file it keeps offline.
@@ -111,14 +111,17 @@ def replace_once(page, pattern, replacement, what):
     return re.sub(pattern, lambda _: replacement, page)
 
 
-def page_with_inlined(page, sheet, script):
-    if "</style" in sheet.lower() or "</script" in script.lower():
+def page_with_inlined(page, script_name, script, sheet_name=None, sheet=None):
+    """The page with its first script, and its stylesheet where one is
+    given, inside it, each allowed by its hash."""
+    if "</script" in script.lower() or (sheet and "</style" in sheet.lower()):
         sys.exit("make_site: an inlined file would end its own block")
-    page = replace_once(page, r'<link rel="stylesheet" href="drill\.css">', f"<style>{sheet}</style>",
-                        "the stylesheet's link")
-    page = replace_once(page, r'<script src="early\.js"></script>', f"<script>{script}</script>",
+    if sheet is not None:
+        page = replace_once(page, rf'<link rel="stylesheet" href="{re.escape(sheet_name)}">',
+                            f"<style>{sheet}</style>", "the stylesheet's link")
+        page = replace_once(page, r"style-src 'self'", f"style-src {csp_source(sheet)}", "style-src 'self'")
+    page = replace_once(page, rf'<script src="{re.escape(script_name)}"></script>', f"<script>{script}</script>",
                         "the first script's element")
-    page = replace_once(page, r"style-src 'self'", f"style-src {csp_source(sheet)}", "style-src 'self'")
     return replace_once(page, r"script-src 'self'", f"script-src 'self' {csp_source(script)}",
                         "script-src 'self'")
 
@@ -166,11 +169,15 @@ def main(stage, site):
         names[name] = content_name(name, data)
         contents[names[name]] = data
 
+    def first_script(name):
+        return rewrite_names(compact_script(read(name).decode("utf-8")), names)
+
     sheet = rewrite_names(compact_css(read("drill.css").decode("utf-8")), names)
-    script = rewrite_names(compact_script(read("early.js").decode("utf-8")), names)
-    page = page_with_inlined(read("index.html").decode("utf-8"), sheet, script)
+    page = page_with_inlined(read("index.html").decode("utf-8"), "early.js", first_script("early.js"),
+                             "drill.css", sheet)
     contents["index.html"] = rewrite_names(page, names).encode("utf-8")
-    contents["print.html"] = rewrite_names(read("print.html").decode("utf-8"), names).encode("utf-8")
+    page = page_with_inlined(read("print.html").decode("utf-8"), "print_early.js", first_script("print_early.js"))
+    contents["print.html"] = rewrite_names(page, names).encode("utf-8")
     contents["manifest.webmanifest"] = rewrite_names(read("manifest.webmanifest").decode("utf-8"),
                                                      names).encode("utf-8")
     contents["temarik-gothic-LICENSE.txt"] = read("temarik-gothic-LICENSE.txt")

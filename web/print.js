@@ -6,6 +6,10 @@
 
 import { loadSheets } from './sheets.js';
 
+// The page's first script says why the page cannot work unless this has
+// started.
+if (self.temarikPrintEarly) self.temarikPrintEarly.started = true;
+
 // What each setting may be. The last sheet's number must stay in range too.
 const SETTINGS = {
   problems: { label: '1枚の問題の数', min: 1, max: 20, usual: 12 },
@@ -143,7 +147,11 @@ function showInAddress(settings) {
     from: settings.from,
     answers: settings.answers ? 1 : 0,
   });
-  history.replaceState(null, '', `?${params}`);
+  // A page opened from disk may not change its own address (a browser
+  // that refuses it throws); its settings then live in the form alone.
+  try {
+    history.replaceState(null, '', `?${params}`);
+  } catch {}
 }
 
 function showNotes(changed) {
@@ -188,4 +196,5 @@ function keepForOffline() {
 
 start().catch((error) => {
   notes.replaceChildren(element('p', 'trouble', `プリントを作れませんでした。ページを読み込み直してください。（${error.message}）`));
+  for (const field of form.elements) field.disabled = true;
 });

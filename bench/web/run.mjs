@@ -291,7 +291,8 @@ function lighthouse(url, preset) {
 
 const staged = stageSite();
 const oneFile = path.join(path.dirname(site), 'bench-temarik.html');
-execFileSync('/usr/bin/python3', [path.join(here, '../../web/make_single_file.py'), site, oneFile]);
+execFileSync('/usr/bin/python3', [path.join(here, '../../web/make_single_file.py'), site, oneFile,
+  path.join(path.dirname(site), 'bench-temarik-print.html')]);
 const server = await serve(staged);
 const browser = await chromium.launch({ executablePath: chromiumPath, args: asRoot ? ['--no-sandbox'] : [] });
 const ms = (v) => `${v.toFixed(0)} ms`;

@@ -3,9 +3,16 @@
 
     pack_web.py zip SITE VERSION OUT.zip
     pack_web.py deb SITE VERSION OUT.deb
+    pack_web.py beside SITE VERSION FOLDER
 
-zip: the folder temarik/ (the site as a server holds it) and, beside it,
-the server snippets, the teachers' guide and the licence.
+zip: what a teacher with or without a web server takes: the guide as a
+page that opens by double click (00-guide.html, named to be opened first),
+the drill and the print page each in one file that works from disk
+(temarik.html, temarik-print.html), the folder temarik/ (the site as a
+server holds it), the server snippets in server/ and the licence.
+
+beside: the pages the zip holds beside temarik/ (the guide and the two
+files that open from disk), written into FOLDER.
 
 deb: temarik-web, installed as Debian's own web applications are: the site
 in /usr/share/temarik-web/, an Apache configuration in conf-available that
@@ -34,6 +41,9 @@ from pathlib import Path
 
 SOURCE = Path(__file__).resolve().parents[2]
 HERE = SOURCE / "packaging" / "web"
+sys.path.insert(0, str(SOURCE / "web"))
+import make_guide  # noqa: E402  (beside this script)
+import make_single_file  # noqa: E402  (found beside the site's other makers)
 PACKAGE = "temarik-web"
 # Where the snippets of docs/server/ expect the site.
 PLACEHOLDER = "/var/www/temarik"
@@ -95,31 +105,60 @@ def installed_snippets():
 
 # The zip ---------------------------------------------------------------
 
+def guide_page(members):
+    """The teachers' guide as HTML, made from its Markdown; every link of
+    it to a file names a member of the zip."""
+    page, links = make_guide.guide_page(SOURCE / "docs" / "teachers.ja.md")
+    targets = {make_guide.link_target(link) for link in links} - {None}
+    missing = sorted(targets - set(members))
+    if missing:
+        sys.exit(f"pack_web: the guide links to {', '.join(missing)}, which the zip does not hold")
+    return page.encode("utf-8")
+
+
+def beside_the_site(site):
+    """What the zip holds beside temarik/, by name, as bytes: what a
+    teacher opens first, then what opens from disk, then the rest."""
+    folder = make_single_file.Site(site)
+    rest = [
+        ("temarik.html", make_single_file.drill_file(folder).encode("utf-8")),
+        ("temarik-print.html", make_single_file.print_file(folder).encode("utf-8")),
+        ("server/", None),
+        ("server/apache.conf", (SOURCE / "docs/server/apache.conf").read_bytes()),
+        ("server/nginx.conf", (SOURCE / "docs/server/nginx.conf").read_bytes()),
+        ("LICENSE", (SOURCE / "LICENSE").read_bytes()),
+    ]
+    members = [name for name, _ in rest] + [f"temarik/{n}" for n in site_files(site)]
+    return [("00-guide.html", guide_page(members))] + rest
+
+
 def make_zip(site, version, out):
     del version  # in the name only
     date = max(epoch(), 315532800)  # zip cannot say anything before 1980
     date_time = time.gmtime(date)[:6]
     members = [("temarik/", None)]
-    members += [(f"temarik/{n}", site / n) for n in site_files(site)]
-    members += [
-        ("apache.conf", SOURCE / "docs/server/apache.conf"),
-        ("nginx.conf", SOURCE / "docs/server/nginx.conf"),
-        ("teachers.ja.md", SOURCE / "docs/teachers.ja.md"),
-        ("LICENSE", SOURCE / "LICENSE"),
-    ]
+    members += [(f"temarik/{n}", (site / n).read_bytes()) for n in site_files(site)]
+    members += beside_the_site(site)
     buffer = io.BytesIO()
     with zipfile.ZipFile(buffer, "w") as archive:
-        for name, path in members:
+        for name, data in members:
             info = zipfile.ZipInfo(name, date_time)
             info.create_system = 3  # Unix, so that the modes below count
-            if path is None:
+            if data is None:
                 info.external_attr = (0o40755 << 16) | 0x10
                 archive.writestr(info, b"")
                 continue
             info.external_attr = 0o100644 << 16
             info.compress_type = zipfile.ZIP_DEFLATED
-            archive.writestr(info, path.read_bytes(), compresslevel=9)
+            archive.writestr(info, data, compresslevel=9)
     write_whole(out, buffer.getvalue())
+
+
+def write_beside(site, folder):
+    """The pages of the zip beside temarik/, written into folder."""
+    for name, data in beside_the_site(site):
+        if name.endswith(".html"):
+            write_whole(Path(folder) / name, data)
 
 
 # The Debian package ----------------------------------------------------
@@ -227,14 +266,17 @@ def write_whole(out, data):
 
 
 def main():
-    if len(sys.argv) != 5 or sys.argv[1] not in ("zip", "deb"):
+    if len(sys.argv) != 5 or sys.argv[1] not in ("zip", "deb", "beside"):
         sys.exit(__doc__.split("\n\n")[1])
     kind, site, version, out = sys.argv[1], Path(sys.argv[2]), sys.argv[3], sys.argv[4]
     if not (site / "index.html").is_file():
         sys.exit(f"pack_web: {site} holds no built site")
     if not re.fullmatch(r"[0-9][A-Za-z0-9.+~-]*", version):
         sys.exit(f"pack_web: {version!r} is not a Debian version")
-    (make_zip if kind == "zip" else make_deb)(site, version, out)
+    if kind == "beside":
+        write_beside(site, out)
+    else:
+        (make_zip if kind == "zip" else make_deb)(site, version, out)
 
 
 if __name__ == "__main__":

@@ -2,9 +2,10 @@
 # Checks what teachers are given, as they and Debian's tools meet it.
 #
 # zip: unzipped as a teacher unzips it, the folder temarik/ is the built site
-# file for file, and beside it are only the server snippets, the guide and
-# the licence, as they are in the sources, every file readable by a web
-# server.
+# file for file, and beside it are only the guide as a page, the drill and
+# the print page in one file each, made from that site, the server snippets
+# in server/ and the licence, as they are in the sources, every file
+# readable by a web server.
 #
 # deb: what lintian says (errors and warnings fail, the rest is shown), the
 # package's fields, its site under /usr/share/temarik-web/ the built site
@@ -42,15 +43,21 @@ content_named_first() {
 
 check_zip() {
     unzip -q "$archive" -d "$work"
-    diff <(printf '%s\n' LICENSE apache.conf nginx.conf teachers.ja.md temarik) \
+    diff <(printf '%s\n' 00-guide.html LICENSE server temarik temarik-print.html temarik.html) \
         <(find "$work" -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort) ||
         fail "the zip's top level differs from the list above"
     diff -r "$site" "$work/temarik" || fail "temarik/ in the zip differs from the built site"
-    local pair odd
-    for pair in docs/server/apache.conf:apache.conf docs/server/nginx.conf:nginx.conf \
-        docs/teachers.ja.md:teachers.ja.md LICENSE:LICENSE; do
-        cmp "$source/${pair%%:*}" "$work/${pair#*:}" || fail "${pair#*:} in the zip differs from ${pair%%:*}"
+    diff -r "$source/docs/server" "$work/server" || fail "server/ in the zip differs from docs/server/"
+    cmp "$source/LICENSE" "$work/LICENSE" || fail "LICENSE in the zip differs from the sources'"
+    # The pages beside the folder are made from this very site and guide.
+    local made=$work/.made odd name
+    mkdir "$made"
+    /usr/bin/python3 "$source/web/make_single_file.py" "$site" "$made/temarik.html" "$made/temarik-print.html"
+    /usr/bin/python3 "$source/packaging/web/make_guide.py" "$source/docs/teachers.ja.md" "$made/00-guide.html"
+    for name in temarik.html temarik-print.html 00-guide.html; do
+        cmp "$made/$name" "$work/$name" || fail "$name in the zip is not the one made from the site and the guide"
     done
+    rm -r "$made"
     odd=$(find "$work" -mindepth 1 \( -type f ! -perm 644 \) -o \( -type d ! -perm 755 \))
     [ -z "$odd" ] || fail "not 644 (files) or 755 (folders): $odd"
     content_named_first "$(zipinfo -1 "$archive" | grep '^temarik/.')"

@@ -1,7 +1,11 @@
-// The page's own browser tests of its layout and its rounds (tests/web/),
-// and the file's policy (policy.test.mjs), played on the drill in one file, temarik.html, opened from disk as a
-// learner opens it from a USB stick or a shared folder: the same projects
-// and engines, the file's URL in place of the served site's, and no server.
+// The page's own browser tests of its layout and its rounds, and the print
+// page's (tests/web/), and the files' policy (policy.test.mjs), played on the
+// drill in one file, temarik.html, and the print page in one file beside it,
+// temarik-print.html, opened from disk as a learner opens the drill from a
+// USB stick or a shared folder and a teacher the print page on a school
+// PC: the same projects and engines, the files' URLs in place of the served
+// site's, and no server. Beside them, as in the teachers' zip, the site's
+// folder temarik/ opened from disk (from_disk.test.mjs).
 // Each test fails on a console error and on any request that leaves the
 // file; script/test-teachers also runs the whole suite with no network.
 import { defineConfig } from '@playwright/test';
@@ -21,8 +25,9 @@ if (!/^[a-z][a-z-]*$/.test(run)) throw new Error(`TEMARIK_SINGLE_FILE_RUN: not a
 export default defineConfig({
   ...served,
   testDir: path.join(root, 'tests'),
-  testMatch: ['web/layout.test.mjs', 'web/rounds.test.mjs', 'single_file/*.test.mjs'],
+  testMatch: ['web/layout.test.mjs', 'web/rounds.test.mjs', 'web/print.test.mjs', 'single_file/*.test.mjs'],
   outputDir: path.join(root, 'build-web/single-file', run),
   reporter: [['list'], ['json', { outputFile: path.join(root, `build-web/reports/${run}.json`) }]],
-  use: { ...served.use, baseURL: pathToFileURL(file).href },
+  // The print page in one file beside it.
+  use: { ...served.use, baseURL: pathToFileURL(file).href, printPage: 'temarik-print.html' },
 });

@@ -38,6 +38,10 @@ export const test = base.extend({
   // Which driver: Playwright's, or WebKitGTK's own.
   engine: ['playwright', { option: true, scope: 'worker' }],
 
+  // The print page's name beside the drill's page: the site's print.html,
+  // or the print page in one file beside the drill in one file.
+  printPage: ['print.html', { option: true }],
+
   // A browser, or WebKitGTK's WebDriver server, for each worker.
   engineBrowser: [
     async ({ engine, playwright, browserName, launchOptions, channel }, use) => {
@@ -55,7 +59,7 @@ export const test = base.extend({
   ],
 
   driver: async (
-    { engine, engineBrowser, browserName, viewport, deviceScaleFactor, hasTouch, isMobile, locale, baseURL },
+    { engine, engineBrowser, browserName, viewport, deviceScaleFactor, hasTouch, isMobile, locale, baseURL, printPage },
     use,
     testInfo,
   ) => {
@@ -75,6 +79,7 @@ export const test = base.extend({
       driver = playwrightDriver(await context.newPage(), browserName);
     }
     driver.baseURL = baseURL;
+    driver.printPage = printPage;
     // The sites the test opened (openDrill adds a server of the test's own).
     driver.sites = new Set([new URL(baseURL).origin]);
     await use(driver);

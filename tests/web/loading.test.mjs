@@ -192,3 +192,35 @@ test('a page whose module is not there yet tries again until it is, and then pla
   await page.keyboard.press('Enter');
   await expect(d.heading).toHaveText('第1問');
 });
+
+// A served page whose module or rules never come (a server that sends the
+// wrong types, a copy that lost a file) says so in words at once, and
+// offers nothing to press that would do nothing, while the drill tries
+// again by itself.
+const DRILL = { page: './', words: '#trouble', controls: '#Command1' };
+const PRINT = { page: 'print.html', words: '#notes', controls: '#settings input, #print' };
+const NEVER_COME = [
+  { ...DRILL, what: "the drill's module", missing: /\/drill\.[0-9a-f]{12}\.js$/ },
+  { ...DRILL, what: "the drill's WebAssembly", missing: /\/temarik\.[0-9a-f]{12}\.wasm$/ },
+  { ...PRINT, what: "the print page's module", missing: /\/print\.[0-9a-f]{12}\.js$/ },
+  { ...PRINT, what: "the print page's WebAssembly", missing: /\/temarik-print\.[0-9a-f]{12}\.wasm$/ },
+];
+
+for (const { page: name, what, missing, words, controls } of NEVER_COME) {
+  test(`a page whose ${what} never comes says so and offers nothing to press`, async ({
+    page,
+    driver,
+  }) => {
+    // What each engine says of the missing file is let through the check
+    // of the page's troubles.
+    const all = driver.troubles;
+    driver.troubles = async () => (await all()).filter((t) => typeof t !== 'string' ||
+      !/404 \(Not Found\)|disallowed MIME type|WebAssembly|not there|Failed to fetch|NetworkError/.test(t));
+    await page.route(missing, (route) => route.fulfill({ status: 404, body: '' }));
+    await page.goto(name);
+    await expect(page.locator(words)).toContainText('読み込');
+    const usable = await page.locator(controls).evaluateAll((all) => all.filter((c) => !c.disabled).map((c) => c.id));
+    expect(usable).toEqual([]);
+    expect(await page.locator('html').getAttribute('data-ready')).toBeNull();
+  });
+}

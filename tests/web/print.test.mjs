@@ -1,4 +1,5 @@
-// The print page as a teacher uses it: sheets set in the address or the
+// The print page as a teacher uses it, served or in one file opened from
+// disk: sheets set in the address or the
 // form, printed through each browser's own print path to PDF, and read back
 // from the PDF as paper: A4 pages, the face embedded, every problem whole
 // on its page, every key right by the test's own sums, and a sheet's number
@@ -8,9 +9,9 @@ import { serveSite } from './site_server.mjs';
 import { poll } from './drill_page.mjs';
 import { pdfFonts, pdfPages, readSheets } from './printed_sheets.mjs';
 
-async function openPrint(driver, query, site = driver.baseURL) {
+async function openPrint(driver, query, site = driver.baseURL, name = driver.printPage) {
   driver.sites.add(new URL(site).origin);
-  await driver.goto(new URL(`print.html${query}`, site).href);
+  await driver.goto(new URL(`${name}${query}`, site).href);
   await poll(() => driver.evaluate(() => document.documentElement.dataset.ready)).toBe('1');
 }
 
@@ -178,8 +179,9 @@ test('a teacher sets the sheets by keyboard alone and prints them', async ({ dri
 });
 
 test('once visited, the print page opens and draws its sheets with the server gone', async ({ driver }) => {
+  test.skip(driver.printPage !== 'print.html', 'the print page in one file is its own offline copy');
   const site = await serveSite();
-  await openPrint(driver, '?problems=5&sheets=1&from=7', site.url);
+  await openPrint(driver, '?problems=5&sheets=1&from=7', site.url, 'print.html');
   // Whether the worker controls the page, and what it has not kept yet.
   const kept = () => driver.evaluate(async () => {
     const icon = document.querySelector('link[rel~=icon]').href;
@@ -191,7 +193,7 @@ test('once visited, the print page opens and draws its sheets with the server go
   await poll(kept, { message: 'the print page kept offline', timeout: 20_000 }).toEqual([true]);
   await site.stop();
 
-  await openPrint(driver, '?problems=6&sheets=2&from=8&answers=1', site.url);
+  await openPrint(driver, '?problems=6&sheets=2&from=8&answers=1', site.url, 'print.html');
   expect(await settingsShown(driver)).toMatchObject({ pages: 4, problemsDrawn: 6, notes: [] });
 });
 
