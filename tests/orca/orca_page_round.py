@@ -3,13 +3,16 @@
 Chromium, as a learner who cannot see the screen does, and checks after each
 step what Orca said and what the page holds: the problem spoken, the χ box
 in focus mode with every typed key in it, the verdict, no control spoken
-after 判定 takes the focus, and the page read once in browse mode.
+after 判定 takes the focus, and the page read once in browse mode. In
+Chromium, the site's folder opened from disk then has Orca read which file
+to open instead.
 
 Run by tests/orca/run_orca.sh, inside a private X server, D-Bus session and
 home. Usage: orca_page_round.py BROWSER SITE OUT HOME
 """
 import json
 import os
+import pathlib
 import re
 import subprocess
 import sys
@@ -67,10 +70,10 @@ def firefox(url):
     return ["firefox-esr", "--no-remote", "--new-instance", "--profile", profile, url]
 
 
-def chromium(url):
+def chromium(url, profile_name="chromium"):
     # The page is in Japanese and the browser's own words are English: no
     # offer to translate it.
-    profile = os.path.join(HOME, "chromium")
+    profile = os.path.join(HOME, profile_name)
     os.makedirs(os.path.join(profile, "Default"))
     with open(os.path.join(profile, "Default", "Preferences"), "w", encoding="utf-8") as f:
         json.dump({"translate": {"enabled": False}}, f)
@@ -278,6 +281,36 @@ def play(speech, page):
     page.expect_typed("second problem", X_BOX, str(x), speech)
 
 
+def told_from_disk(speech):
+    """The site's folder opened from disk in a window of its own, where
+    Chromium refuses the drill's module: read from the top in browse mode,
+    Orca says that the folder is meant for a web server and which file to
+    open instead."""
+    url = pathlib.Path(SITE, "index.html").as_uri()
+    log = open(os.path.join(OUT, "chromium-from-disk.log"), "w", encoding="utf-8")
+    browser = start(chromium(url, "chromium-from-disk"), stdout=log, stderr=subprocess.STDOUT)
+    try:
+        window = wait_for("the window of the page from disk", lambda: xdotool(
+            "search", "--onlyvisible", "--pid", str(browser.pid), check=False) or None,
+            seconds=120).split()[0]
+        xdotool("windowfocus", "--sync", window)
+        speech.drain("the page from disk")
+        key("ctrl+Home")
+        said = speech.after("from disk, top", settle=0.6)
+        while "プッシュボタン" not in said and said.count(" | ") < 40:
+            key("Down")
+            said += " | " + speech.after("from disk, next line", settle=0.6)
+        lines = "".join(s.strip().rstrip(".") for s in said.split(" | "))
+        for words in ("ウェブサーバー", "temarik.html", "出題 プッシュボタン"):
+            if words not in lines:
+                fail(f"from disk: Orca did not read {words!r}: {said}")
+        # 出題 is said to be unavailable (Orca's 無効) as it is read.
+        if "無効" not in said.rsplit("出題", 1)[1]:
+            fail(f"from disk: 出題 was not read as unavailable: {said}")
+    finally:
+        stop(browser)
+
+
 def main():
     # The page loads once the browser's window has the focus, as a
     # learner's window has from the start: a window given the focus while
@@ -305,6 +338,8 @@ def main():
                     raise
                 if browser.poll() is not None:
                     fail("the browser ended")
+                if BROWSER == "chromium":
+                    told_from_disk(speech)
             finally:
                 subprocess.run(["import", "-window", "root", os.path.join(OUT, f"{BROWSER}.png")],
                                check=False)
