@@ -53,6 +53,7 @@ test.describe('with no script at all', () => {
       engineBrowser,
       baseURL,
       locale,
+      browserName,
     }) => {
       // The worker's own browser: Playwright's `browser` would launch a second.
       const place = async (javaScriptEnabled) => {
@@ -64,13 +65,22 @@ test.describe('with no script at all', () => {
         const found = await page.evaluate(() => ({
           form: document.getElementById('Form1').getBoundingClientRect().toJSON(),
           banners: ['Image1', 'Image2'].map((id) => document.getElementById(id).currentSrc.replace(/.*\//, '')),
+          // What the page says of itself in words, where the problem goes.
+          words: [...document.querySelectorAll('.trouble')].filter((e) => e.checkVisibility())
+            .map((e) => e.textContent),
         }));
         await context.close();
         return found;
       };
-      const bare = await place(false);
-      const ready = await place(true);
+      const { words: bareWords, ...bare } = await place(false);
+      const { words: readyWords, ...ready } = await place(true);
       expect(bare).toEqual(ready);
+      // With no script the drill cannot play, and says so; ready, it says
+      // nothing. Playwright turns script off in Firefox for the page alone,
+      // and Firefox shows <noscript> only with script off for the whole
+      // browser: there the words are not drawn.
+      expect(bareWords).toEqual(browserName === 'firefox' ? [] : [expect.stringContaining('JavaScript')]);
+      expect(readyWords).toEqual([]);
       // Scaled to fit: one side of the viewport filled, centred on the other.
       const { form } = bare;
       const scale = Math.min(viewport.width / 288, viewport.height / 247);
