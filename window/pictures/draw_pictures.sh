@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Draws the window's banners with ImageMagick and the IPAGothic face, and
-# renders the icon with rsvg-convert (librsvg2-bin).
+# renders the icon with rsvg-convert (librsvg2-bin). zopflipng (zopfli)
+# packs the banners' PNGs again.
 # Each banner is drawn at 1x (GIF) and again at 2x and 3x (title@2x.png, ...)
 # with every size and offset multiplied, so a screen with a device pixel ratio
 # of 2 or 3 shows lettering drawn for it rather than a 1x picture blown up.
@@ -34,6 +35,11 @@ draw_credit 1 GIF:credit.gif
 for s in 2 3; do
     draw_title $s "PNG8:title@${s}x.png"
     draw_credit $s "PNG8:credit@${s}x.png"
+done
+# The same pixels, palette and colour chunks in a fifth fewer bytes than
+# ImageMagick packs them: the page's banners are much of its first visit.
+for png in title@2x.png title@3x.png credit@2x.png credit@3x.png; do
+    zopflipng -y --iterations=15 --filters=01234mepb --keepchunks=gAMA,cHRM "$png" "$png" >/dev/null
 done
 
 # Icon: one drawing, icon.svg, rendered at every size the desktop asks for,
