@@ -8,6 +8,30 @@
 
 namespace temarik {
 
+namespace {
+
+// Counted as the drill counts its own problems; a sheet's few stay far below
+// where the counter stops.
+void PoseFromSheet(DrillState& state, const SheetProblem& problem) {
+    ++state.problemNo;
+    state.op = static_cast<std::int16_t>(problem.op);
+    state.a1 = static_cast<float>(problem.a1);
+    state.b1 = static_cast<float>(problem.b1);
+    state.a2 = static_cast<float>(problem.a2);
+    state.b2 = static_cast<std::int16_t>(problem.b2);
+}
+
+}  // namespace
+
+DrillBehaviour::DrillBehaviour(UniformSource& source, std::optional<SheetChoice> sheet)
+    : source_(source), sheet_(sheet) {
+    if (sheet_) sheetProblems_ = MakeWorksheet(sheet_->number, sheet_->problems);
+}
+
+bool DrillBehaviour::ShowsSheetProblem(std::size_t n) const {
+    return n >= 1 && n <= sheetProblems_.size() && static_cast<std::size_t>(state_.problemNo) == n;
+}
+
 void DrillBehaviour::BeginEvent(BoxTexts now) {
     screen_.text1 = now.text1;
     screen_.text2 = now.text2;
@@ -17,7 +41,11 @@ void DrillBehaviour::BeginEvent(BoxTexts now) {
 
 void DrillBehaviour::Pose() {
     BeginEvent({});
-    PoseProblem(state_, source_);
+    const auto next = static_cast<std::size_t>(state_.problemNo);
+    if (next < sheetProblems_.size())
+        PoseFromSheet(state_, sheetProblems_[next]);
+    else
+        PoseProblem(state_, source_);
     ShowProblem();
     screen_.drillShown = true;
     screen_.poseShown = false;
@@ -25,6 +53,8 @@ void DrillBehaviour::Pose() {
     screen_.verdictReading.clear();
     screen_.focusTo = Focusable::Text1;
     screen_.announcement = ProblemAnnouncement(state_);
+    if (ShowsSheetProblem(1))
+        screen_.announcement = SheetOpening(sheet_->number) + screen_.announcement;
 }
 
 void DrillBehaviour::Judge(BoxTexts now) {
@@ -35,6 +65,8 @@ void DrillBehaviour::Judge(BoxTexts now) {
     const bool right =
         IsCorrect(state_, ReadAnswerBox(screen_.text1), ReadAnswerBox(screen_.text2));
     ShowVerdict(right);
+    if (right && ShowsSheetProblem(sheetProblems_.size()))
+        screen_.announcement = SheetEndAnnouncement(sheet_->number);
     screen_.text1.clear();
     screen_.text2.clear();
     if (right) {

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
+#include <vector>
 
 #include "drill_screen.h"
 #include "drill_state.h"
 #include "random_source.h"
+#include "sheet_choice.h"
+#include "worksheet.h"
 
 namespace temarik {
 
@@ -23,15 +27,21 @@ struct BoxTexts {
 // event of the window, and afterwards screen() is what the window shows.
 // A face hands in what the boxes hold now (the learner types into the face's
 // own controls), then draws the screen that comes out.
+//
+// Given a printed sheet, the drill poses that sheet's problems first, in
+// its order, as its first problems: a learner checks the sheet's answers
+// against the drill's verdicts, problem by problem. Its own random
+// problems follow.
 class DrillBehaviour {
 public:
-    explicit DrillBehaviour(UniformSource& source) : source_(source) {}
+    explicit DrillBehaviour(UniformSource& source, std::optional<SheetChoice> sheet = std::nullopt);
 
     const DrillScreen& screen() const { return screen_; }
     const DrillState& state() const { return state_; }
+    const std::optional<SheetChoice>& sheet() const { return sheet_; }
 
-    // "出題" activated: a new problem, the boxes and the mark blank, the
-    // focus into the χ box.
+    // "出題" activated: a new problem (the sheet's next while there is
+    // one), the boxes and the mark blank, the focus into the χ box.
     void Pose();
     // "判定" activated: reads and judges both boxes.
     void Judge(BoxTexts now);
@@ -47,8 +57,13 @@ private:
     void ShowProblem();
     void ShowVerdict(bool right);
     void BeginEvent(BoxTexts now);
+    // Whether the problem shown is the sheet's problem n, counted from 1.
+    bool ShowsSheetProblem(std::size_t n) const;
 
     UniformSource& source_;
+    std::optional<SheetChoice> sheet_;
+    // Problem i of the sheet is the drill's problem i.
+    std::vector<SheetProblem> sheetProblems_;
     DrillState state_;
     DrillScreen screen_;
 };

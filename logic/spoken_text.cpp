@@ -11,13 +11,19 @@ namespace {
 constexpr std::u16string_view kMinus = u"マイナス ";
 constexpr std::u16string_view kPlus = u"プラス ";
 
+std::u16string Decimal(std::uint32_t n) {
+    const std::string ascii = std::to_string(n);
+    return std::u16string(ascii.begin(), ascii.end());
+}
+
 // The size of a coefficient as written before its letter: nothing for 1.
 std::u16string Magnitude(int c) {
     const int size = std::abs(c);
     if (size == 1) return u"";
-    const std::string ascii = std::to_string(size);
-    return std::u16string(ascii.begin(), ascii.end());
+    return Decimal(static_cast<std::uint32_t>(size));
 }
+
+std::u16string SheetName(std::uint32_t number) { return u"プリント No." + Decimal(number); }
 
 std::u16string Term(int c, std::u16string_view positiveSign, std::u16string_view letter) {
     std::u16string sign(c < 0 ? kMinus : c > 0 ? positiveSign : u"");
@@ -43,6 +49,16 @@ std::u16string ProblemAnnouncement(const DrillState& state) {
 
 std::u16string VerdictAnnouncement(bool right) {
     return right ? u"正解。出題で次の問題へ" : u"不正解。同じ問題をもう一度";
+}
+
+std::u16string SheetTitle(std::uint32_t number) {
+    return SheetName(number) + u" の答え合わせ - Temarik";
+}
+
+std::u16string SheetOpening(std::uint32_t number) { return SheetName(number) + u" の答え合わせ。"; }
+
+std::u16string SheetEndAnnouncement(std::uint32_t number) {
+    return u"正解。" + SheetName(number) + u" の問題はこれで全部。出題で次の問題へ";
 }
 
 }  // namespace temarik

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "drill_state.h"
@@ -19,5 +20,14 @@ std::u16string RowReading(int x, int y);
 // verdict and where the learner goes on from it.
 std::u16string ProblemAnnouncement(const DrillState& state);
 std::u16string VerdictAnnouncement(bool right);
+
+// A printed sheet posed in the drill is named as on paper ("No.101"): in the
+// page's title, which a screen reader says as the page opens; before the
+// sheet's first problem, whose news a learner who came in by the sheet's
+// code hears first; and in the news of the right answer to its last, after
+// which the drill's own problems follow.
+std::u16string SheetTitle(std::uint32_t number);  // プリント No.101 の答え合わせ - Temarik
+std::u16string SheetOpening(std::uint32_t number);  // プリント No.101 の答え合わせ。
+std::u16string SheetEndAnnouncement(std::uint32_t number);
 
 }  // namespace temarik

@@ -7,10 +7,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "drill_behaviour.h"
 #include "random_source.h"
+#include "sheet_choice.h"
+#include "spoken_text.h"
 
 namespace page {
 
@@ -54,10 +57,15 @@ Text TextOf(std::u16string_view text) {
 }
 
 // The behaviour with its own random source, seeded from the clock as the
-// window's Load does, and the two boxes' texts as the page last wrote them.
+// window's Load does, and the two boxes' texts as the page last wrote them;
+// given the sheet the page's address names, if any, with the page's title
+// for it.
 class PageDrill {
 public:
-    PageDrill() { random_.SeedFromClock(); }
+    explicit PageDrill(std::optional<temarik::SheetChoice> sheet)
+        : drill_(random_, sheet), title_(sheet ? temarik::SheetTitle(sheet->number) : u"") {
+        random_.SeedFromClock();
+    }
 
     // Room for a box's text of `length` units, which the page then fills.
     char16_t* BoxText(int box, std::uint32_t length) {
@@ -87,14 +95,22 @@ public:
         return screen_;
     }
 
+    // "" for the drill without a sheet, which keeps the page's own.
+    const Text& Title() {
+        titleText_ = TextOf(title_);
+        return titleText_;
+    }
+
 private:
     static Box BoxOf(int box) { return box == 1 ? Box::Text2 : Box::Text1; }
     temarik::BoxTexts Now() const { return {text1_, text2_}; }
 
     temarik::RandomSource random_;
-    temarik::DrillBehaviour drill_{random_};
+    temarik::DrillBehaviour drill_;
     std::u16string text1_, text2_;
     PageScreen screen_{};
+    std::u16string title_;
+    Text titleText_{};
 };
 
 }  // namespace page
@@ -103,10 +119,14 @@ using page::PageDrill;
 using page::PageScreen;
 
 // Boxes are numbered 0 (Text1, the χ box) and 1 (Text2, the ｙ box). A
-// drill lives as long as the page.
+// drill lives as long as the page. The sheet's number and count are the
+// whole numbers the page read from its address, NaN where there was none.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE PageDrill* temarik_drill_new() { return new PageDrill; }
+EMSCRIPTEN_KEEPALIVE PageDrill* temarik_drill_new(double sheet, double problems) {
+    return new PageDrill(temarik::ChooseSheet(sheet, problems));
+}
+EMSCRIPTEN_KEEPALIVE const page::Text* temarik_title(PageDrill* drill) { return &drill->Title(); }
 EMSCRIPTEN_KEEPALIVE char16_t* temarik_box_text(PageDrill* drill, int box, std::uint32_t length) {
     return drill->BoxText(box, length);
 }

@@ -11,6 +11,16 @@ const TEXTS = [
 ];
 const BOXES = { Text1: 0, Text2: 1 };
 
+// A whole number read from the page's address as the print page reads its
+// own settings (print.js): digits typed through a Japanese input method come
+// full width, and blanks around it do not count; anything else is not a
+// number (NaN), which the rules treat as not given.
+function wholeNumber(given) {
+  if (given === null || given === undefined) return NaN;
+  const text = String(given).normalize('NFKC').trim();
+  return /^[+-]?\d+$/.test(text) ? Number(text) : NaN;
+}
+
 // Compiles and starts the rules from the WebAssembly's address, compiling
 // as it arrives (from `response`, when the page has already asked for it),
 // or from its bytes; resolves to { DrillBehaviour }.
@@ -45,8 +55,21 @@ export async function loadRules(wasm, response) {
     return text;
   };
 
+  // A drill given a printed sheet by its number and count, as the address
+  // holds them (`index.html?sheet=101&problems=12`), poses that sheet's
+  // problems first; without a number it is the drill's own.
   class DrillBehaviour {
-    #drill = c.temarik_drill_new();
+    #drill;
+
+    constructor(sheet = null, problems = null) {
+      this.#drill = c.temarik_drill_new(wholeNumber(sheet), wholeNumber(problems));
+    }
+
+    // The page's title for the sheet given, "" when there is none.
+    get title() {
+      const [at, length] = new Uint32Array(memory.buffer, c.temarik_title(this.#drill), 2);
+      return textAt(at, length);
+    }
 
     // Hands in what the boxes hold now; the drill keeps its own copies.
     #boxes(text1, text2) {

@@ -1,11 +1,13 @@
 // The binding the page drives, under Node: the site's own WebAssembly and
 // the page's own wrapper of it, reached through the same calls and names the
 // page uses.
-// Usage: node drill_binding_test.mjs SITE/temarik.wasm
+// Usage: node drill_binding_test.mjs STAGE/temarik.wasm [STAGE/temarik-print.wasm]
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
+import path from 'node:path';
 import { test } from 'node:test';
 import { loadRules } from '../../web/rules.js';
+import { loadSheets } from '../../web/sheets.js';
 
 const temarik = await loadRules(fs.readFileSync(process.argv[2]));
 
@@ -126,4 +128,105 @@ test('texts cross the binding unchanged, whatever they hold', () => {
     assert.equal(drill.screen().text1, text);
     assert.equal(drill.screen().text2, text);
   }
+});
+
+// The print page's own rules beside the drill's: what a sheet holds is
+// read from the module that prints it. It is built beside the drill's
+// WebAssembly, or named as the second argument.
+const printWasm = process.argv[3] ?? path.join(path.dirname(process.argv[2]), 'temarik-print.wasm');
+const makeSheet = await loadSheets(fs.readFileSync(printWasm));
+const ROW = ['operatorMark', 'a1Text', 'b1Text', 'a2Text', 'b2Text'];
+const rowOf = (from) => Object.fromEntries(ROW.map((name) => [name, from[name]]));
+
+// Poses each problem of a sheet's key, answered first wrong and then with
+// the answer the key prints (not worked out here); what the drill showed
+// after each step.
+function playFromKey(drill, key) {
+  return key.map((printed) => {
+    drill.pose();
+    const posed = drill.screen();
+    drill.judge(printed.resultX, String(Number(printed.resultY) + 1));
+    const wrong = drill.screen();
+    drill.judge(printed.resultX, printed.resultY);
+    const right = drill.screen();
+    return { posed, wrong, right };
+  });
+}
+
+test('a sheet given by its address is posed as the print page prints it, then the drill goes on', () => {
+  for (const [number, count] of [[101, 12], [1, 1], [99999, 20], [777, 7]]) {
+    const drill = new temarik.DrillBehaviour(String(number), String(count));
+    const key = makeSheet(number, count);
+    assert.match(drill.title, new RegExp(`No\\.${number} .*Temarik$`));
+    playFromKey(drill, key).forEach(({ posed, wrong, right }, i) => {
+      const where = `No.${number} (${i + 1})`;
+      assert.equal(posed.heading, `第${i + 1}問`, where);
+      assert.deepEqual(rowOf(posed), rowOf(key[i]), where);
+      assert.equal(wrong.verdictMark, '×', where);
+      assert.deepEqual(rowOf(wrong), rowOf(key[i]), where);
+      assert.equal(right.verdictMark, '○', where);
+      assert.equal(right.poseShown, true, where);
+      assert.equal(right.announcement.includes(`No.${number}`), i === count - 1, `${where}: ${right.announcement}`);
+    });
+    drill.pose();
+    const after = drill.screen();
+    assert.equal(after.heading, `第${count + 1}問`);
+    const [x, y] = rightAnswer(after);
+    drill.judge(x, y);
+    assert.equal(drill.screen().verdictMark, '○');
+  }
+});
+
+// What the address holds, as a link or a hand may have left it, and the
+// sheet the print page would have drawn for it: out of range to the
+// nearest end, a count that is no number to its usual 12, and no sheet
+// without a sheet number.
+const ADDRESSES = [
+  { sheet: '0', problems: '12', chosen: [1, 12] },
+  { sheet: '-3', problems: '12', chosen: [1, 12] },
+  { sheet: '100000', problems: '12', chosen: [99999, 12] },
+  { sheet: '9'.repeat(400), problems: '3', chosen: [99999, 3] },
+  { sheet: '101', problems: '99', chosen: [101, 20] },
+  { sheet: '101', problems: '-1', chosen: [101, 1] },
+  { sheet: '101', problems: '0', chosen: [101, 1] },
+  { sheet: '101', problems: 'abc', chosen: [101, 12] },
+  { sheet: '101', problems: '', chosen: [101, 12] },
+  { sheet: '101', problems: null, chosen: [101, 12] },
+  { sheet: '101', problems: '2.5', chosen: [101, 12] },
+  { sheet: '１０１', problems: '１２', chosen: [101, 12] },
+  { sheet: ' 101\u3000', problems: '+5', chosen: [101, 5] },
+  { sheet: 'abc', problems: '12', chosen: null },
+  { sheet: '', problems: '', chosen: null },
+  { sheet: null, problems: '12', chosen: null },
+  { sheet: '2.5', problems: '12', chosen: null },
+  { sheet: '1e3', problems: '12', chosen: null },
+  { sheet: '0x10', problems: '12', chosen: null },
+];
+
+test('an address out of range or not a number gives the sheet the print page would draw, or none', () => {
+  for (const { sheet, problems, chosen } of ADDRESSES) {
+    const where = `sheet=${sheet} problems=${problems}`;
+    const drill = new temarik.DrillBehaviour(sheet, problems);
+    if (!chosen) {
+      assert.equal(drill.title, '', where);
+      drill.pose();
+      assert.match(drill.screen().announcement, /^第1問、/, where);
+      continue;
+    }
+    const [number, count] = chosen;
+    assert.match(drill.title, new RegExp(`No\\.${number} `), where);
+    const played = playFromKey(drill, makeSheet(number, count));
+    assert.match(played[0].posed.announcement, new RegExp(`No\\.${number}.*第1問、`), where);
+    // The news after the key's last answer says the sheet is done: the
+    // sheet held as many problems as the print page would have printed.
+    const ends = played.map(({ right }) => right.announcement.includes(`No.${number}`));
+    assert.deepEqual(ends, played.map((_, i) => i === count - 1), where);
+  }
+});
+
+test('a drill with no sheet given is the drill of a page with no address', () => {
+  const drill = new temarik.DrillBehaviour();
+  assert.equal(drill.title, '');
+  drill.pose();
+  assert.match(drill.screen().announcement, /^第1問、/);
 });
