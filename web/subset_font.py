@@ -98,6 +98,10 @@ def save_subset(source, text, out_font):
     options.hinting = False
     options.name_languages = ["*"]
     options.name_IDs = [0, 1, 2, 3, 4, 5, 6, 13, 14]  # with the licence's description and address
+    # Both pages write across alone: the vertical metrics and the glyph
+    # substitutions for vertical writing (the face's only ones) are 0.35 KB
+    # of a first visit that nothing would draw with.
+    options.drop_tables += ["vhea", "vmtx", "GSUB", "GDEF"]
     # The original's date, not today's: the same sources make the same font,
     # and an unchanged font leaves the service worker's cache as it is.
     font = TTFont(source, recalcTimestamp=False)
