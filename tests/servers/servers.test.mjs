@@ -18,8 +18,9 @@ const IMMUTABLE = 'public, max-age=31536000, immutable';
 // Kept under their names from one build to the next: always revalidated.
 const REVALIDATED = ['', 'index.html', 'print.html', 'sw.js', 'manifest.webmanifest'];
 // The most a first visit may cost, the service worker's offline copy
-// included, in bytes of the replies' bodies.
-const FIRST_VISIT_CEILING = 50_000;
+// included, in bytes of the replies' bodies: 36.6 KB in Chromium and
+// WebKitGTK, 39.2 KB in Firefox, which fetches the touch icon as well.
+const FIRST_VISIT_CEILING = 42_000;
 
 // The site's own files ('' is the folder, which is its page) and, of them,
 // those with precompressed copies beside them.
