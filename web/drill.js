@@ -260,15 +260,24 @@ function focusAgainOnceLoaded(button) {
 
 if (!early.framed) focusAgainOnceLoaded(Command1);
 
+// A printed sheet's code opens the drill at the sheet's address
+// (index.html?sheet=101&problems=12): the sheet's problems come first, and
+// the page's title names the sheet, the screen staying as it is laid out.
+function sheetInAddress() {
+  const address = new URLSearchParams(location.search);
+  return [address.get('sheet'), address.get('problems')];
+}
+
 // The rules compile as their WebAssembly arrives; a page whose rules do not
 // come, or are not this page's, tries again.
 try {
   temarik = await loadRules(early.wasm, early.response);
-  drill = new temarik.DrillBehaviour();
+  drill = new temarik.DrillBehaviour(...sheetInAddress());
 } catch (error) {
   early.retry();
   throw error;
 }
+if (drill.title) document.title = drill.title;
 
 // The handlers go on together with taking the kept presses over, so that no
 // press is missed or taken twice. A kept press is acted on unless what was
