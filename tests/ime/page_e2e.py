@@ -5,6 +5,9 @@ Mozc and Anthy, switched to hiragana mode, with real key presses and clicks,
 and reads the page through the browser's own automation: what the boxes
 hold, where the focus is, the verdict. Each browser is a small adapter that
 starts it on the page and runs a script in it; the rounds are the same.
+Mozc's rounds are played at a printed sheet's address, as a learner checks
+their sheet from its code: the first problem posed must be the sheet's
+first as the print page prints it.
 
 Run by page_run.sh, inside an X server with a Japanese keyboard and a D-Bus
 session, as a user other than root. Usage: page_e2e.py BROWSER SITE OUT
@@ -24,11 +27,17 @@ from ibus_typing import (DASHES, Face, Failure, commit_stays, fail, log, reads, 
                          use_engine, wait_for)
 from site_server import serve  # noqa: E402
 from row_reading import right_answer
+from printed_sheet import heard_problem, printed_problems
 
 BROWSER = sys.argv[1]
 SITE = sys.argv[2]
 OUT = sys.argv[3]
 ENGINES = ("anthy", "mozc-jp")
+# The engine whose rounds open the drill at a printed sheet's address, and
+# the sheet: No.1, whose first answer has both signs, so that one round
+# types both, as the rounds need.
+SHEET_ENGINE = "mozc-jp"
+SHEET = (1, 12)
 # A key or click the input method may still be answering: how long a box must
 # keep its text before it counts as settled.
 SETTLE_SECONDS = 0.8
@@ -324,8 +333,10 @@ class Page(Face):
     """The drill's page in a browser's normal window, typing through IBus, as
     a learner and a screen reader meet it."""
 
-    def __init__(self, url, engine):
+    def __init__(self, url, engine, sheet_first=None):
         self.browser = BROWSERS[BROWSER](url, engine)
+        # The first problem the page must pose, when it is a sheet's.
+        self.sheet_first = sheet_first
         wait_for("the page to be ready", lambda: self.read().get("ready"), 30)
         self.browser.evaluate(RECORD_COMPOSITIONS)
         self.window = wait_for(f"{BROWSER}'s window", lambda: xdotool(
@@ -449,7 +460,11 @@ class Page(Face):
         self.click("Command1")
         self.wait("a new problem", lambda: self.read()["heading"] != heading)
         self.wait_focus("Text1", "posed")
-        return right_answer(self.read())
+        page = self.read()
+        if self.sheet_first and page["heading"] == "第1問" and heard_problem(page) != self.sheet_first:
+            fail(f"the first problem posed, {heard_problem(page)}, is not the sheet's first, "
+                 f"{self.sheet_first}")
+        return right_answer(page)
 
 
 def round_with_deletions(page, engine):
@@ -527,7 +542,13 @@ def play(url, engine):
     typed for the minus."""
     started = time.monotonic()
     use_engine(engine)
-    page = Page(url, engine)
+    if engine == SHEET_ENGINE:
+        number, count = SHEET
+        page = Page(f"{url}index.html?sheet={number}&problems={count}", engine,
+                    printed_problems(SITE, number, count)[0])
+        log(f"the page opened at sheet No.{number}")
+    else:
+        page = Page(url, engine)
     try:
         texts = play_until_both_signs(lambda: plain_round(page, engine),
                                       round_with_deletions(page, engine))

@@ -20,7 +20,8 @@ trap 'rm -rf "$base"' EXIT
 mkdir -p "$base/home" "$base/run" "$base/out"
 cp -r "$site" "$base/site"
 cp "$here/japanese_session.sh" "$here/page_e2e.py" "$here/ibus_typing.py" \
-    "$here/../e2e/row_reading.py" "$here/../e2e/site_server.py" "$base/"
+    "$here/../e2e/row_reading.py" "$here/../e2e/site_server.py" \
+    "$here/../e2e/printed_sheet.py" "$base/"
 chmod -R a+rX "$base"
 chmod 700 "$base/run"
 

@@ -3,9 +3,11 @@
 Chromium, as a learner who cannot see the screen does, and checks after each
 step what Orca said and what the page holds: the problem spoken, the χ box
 in focus mode with every typed key in it, the verdict, no control spoken
-after 判定 takes the focus, and the page read once in browse mode. In
-Chromium, the site's folder opened from disk then has Orca read which file
-to open instead.
+after 判定 takes the focus, and the page read once in browse mode. Chromium
+opens the drill at a printed sheet's address, as a learner does from the
+code on their sheet: Orca names the sheet and speaks its first problem as
+the print page prints it. In Chromium, the site's folder opened from disk
+then has Orca read which file to open instead.
 
 Run by tests/orca/run_orca.sh, inside a private X server, D-Bus session and
 home. Usage: orca_page_round.py BROWSER SITE OUT HOME
@@ -23,6 +25,7 @@ import pyatspi
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from site_server import serve  # noqa: E402
 from row_reading import right_answer  # noqa: E402
+from printed_sheet import heard_problem, printed_problems  # noqa: E402
 from orca_speech import Orca, expect_absent, fail, key, start, stop, type_text, wait_for, \
     xdotool  # noqa: E402
 
@@ -32,6 +35,9 @@ Y_BOX = "答えの ｙ の係数"
 # Orca's own words for its two modes; its Japanese translation has none.
 FOCUS_MODE = "Focus mode"
 BROWSE_MODE = "Browse mode"
+# The printed sheet whose address the page is opened at, if any: number and
+# count.
+SHEET = (101, 12) if BROWSER == "chromium" else None
 
 # A fresh Firefox profile that opens the page and nothing else: no first-run
 # pages, no telemetry, no translation offer, no safe-browsing lists.
@@ -108,7 +114,8 @@ class Page:
             if app is None or app.name.lower() == "orca":
                 continue
             for node in walk(app):
-                if node.getRole() == pyatspi.ROLE_DOCUMENT_WEB and node.name == "Temarik":
+                if node.getRole() == pyatspi.ROLE_DOCUMENT_WEB and (
+                        node.name == "Temarik" or node.name.endswith(" - Temarik")):
                     return node
         return None
 
@@ -155,10 +162,11 @@ class Page:
 PROBLEM = re.compile(r"第(\d+)問、(.+?) (たす|ひく) (.+?)(?= \||$)")
 
 
-def posed(step, speech, number):
-    """Enter on 出題: Orca speaks the problem, then the χ box in focus mode."""
+def posed(step, speech, number, *heard):
+    """Enter on 出題: Orca speaks the problem (after what else is to be
+    heard), then the χ box in focus mode."""
     key("Return")
-    said = speech.after(step, f"第{number}問、", X_BOX, FOCUS_MODE, settle=1.5)
+    said = speech.after(step, *heard, f"第{number}問、", X_BOX, FOCUS_MODE, settle=1.5)
     found = PROBLEM.search(said)
     if not found:
         fail(f"{step}: no problem in {said}")
@@ -262,7 +270,14 @@ def play(speech, page):
     expect_absent("page ready", said, "ステータス")
     hush(speech)
 
-    cells, (x, y) = posed("Enter on 出題", speech, 1)
+    if SHEET:
+        number, count = SHEET
+        cells, (x, y) = posed("Enter on 出題", speech, 1, f"No.{number}")
+        first = printed_problems(SITE, number, count)[0]
+        if heard_problem(cells) != first:
+            fail(f"the first problem spoken, {cells}, is not sheet No.{number}'s first, {first}")
+    else:
+        cells, (x, y) = posed("Enter on 出題", speech, 1)
     answered("wrong answer", speech, page, x, y + 1)
     said = judged("judge, wrong", speech, "不正解", "同じ問題", X_BOX, FOCUS_MODE)
     expect_absent("judge, wrong", said, "(?<!不)正解")
@@ -317,6 +332,8 @@ def main():
     # the page loads has Orca take the page as left, and keep quiet.
     gate = os.path.join(HOME, "window-focused")
     server, url = serve(SITE, gate)
+    if SHEET:
+        url += f"index.html?sheet={SHEET[0]}&problems={SHEET[1]}"
     browser = None
     try:
         with Orca(OUT, HOME) as speech:
