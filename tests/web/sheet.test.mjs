@@ -68,11 +68,15 @@ test('出題 pressed before the rules are ready poses the sheet\'s first problem
 // A learner who has opened the drill once opens a sheet's address later
 // with no network: the offline copy serves the page whatever its address
 // holds.
+// The drill is visited first: a print page opened just before it may have
+// its service worker start while the drill's page is on its way, which in
+// Firefox then claims the print page but not the drill (the drill is kept
+// offline from its next visit on, which is not this test's).
 test('after one visit a sheet\'s address plays with the server gone', async ({ driver }) => {
   const site = await serveSite();
-  const printed = await printedSheet(driver, '?problems=3&sheets=1&from=2024&answers=1', site.url);
   await openDrillAt(driver, 'index.html', '', site.url);
   await untilOffline(driver);
+  const printed = await printedSheet(driver, '?problems=3&sheets=1&from=2024&answers=1', site.url);
   await site.stop();
 
   await openDrillAt(driver, 'index.html', '?sheet=2024&problems=3', site.url);
