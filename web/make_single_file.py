@@ -19,8 +19,9 @@ compiling WebAssembly. Nothing names another file: no manifest, no service
 worker (the file is its own offline copy), no preload. A page in one file
 has nothing to fetch that a browser could refuse, so the words its first
 script has for a page opened from disk, which point to these files, give
-way to words for a browser that cannot run it at all. The face's licence
-and the program's go inside as a comment, as the face's licence asks.
+way to words for a browser that cannot run it at all. The program's
+licence, the face's and, in the print page, that of the library that makes
+its QR codes go inside as a comment, as the licences ask.
 
 Every change below is made where it is expected exactly once; a site that
 no longer looks as this script expects stops it, rather than giving a file
@@ -78,17 +79,23 @@ def sha256(text):
     return "'sha256-" + base64.b64encode(hashlib.sha256(text.encode("utf-8")).digest()).decode() + "'"
 
 
-def bundle(site, library, export, main, kept_offline):
-    """The page's module with the module it imports before it, as one
-    module that imports nothing and keeps nothing offline."""
-    first = site.text(site.one(rf"{library}\.{HASHED}\.js"))
-    first = replace_once(first, f"export async function {export}(", f"async function {export}(",
-                         f"{library}.js's export")
+def bundle(site, libraries, main, kept_offline):
+    """The page's module with the modules it imports before it, as one
+    module that imports nothing and keeps nothing offline. For each module
+    imported, libraries holds its name, its export as it writes it and as
+    the bundle writes it, and what the page's module imports of it under
+    the same name."""
     second = site.text(site.one(rf"{main}\.{HASHED}\.js"))
-    second = sub_once(second, rf"import \{{ {export} \}} from '\./{library}\.{HASHED}\.js';\n", "",
-                      f"{main}.js's import of {library}.js")
+    parts = []
+    for library, exported, inside, imported in libraries:
+        first = site.text(site.one(rf"{library}\.{HASHED}\.js"))
+        parts.append(replace_once(first, exported, inside, f"{library}.js's export"))
+        second = sub_once(second, rf"import {re.escape(imported)} from '\./{library}\.{HASHED}\.js';\n", "",
+                          f"{main}.js's import of {library}.js")
     second = replace_once(second, kept_offline, "", f"{main}.js's call that keeps the site offline")
-    result = first + "\n" + second
+    result = "\n".join([*parts, second])
+    if re.search(r"^(import|export)\b", result, flags=re.MULTILINE):
+        sys.exit("make_single_file: the modules still import or export something")
     if "</script" in result.lower():
         sys.exit("make_single_file: the modules hold </script, which would end them inside the page")
     return result
@@ -105,9 +112,12 @@ def no_longer_from_disk(page, disk_file):
 
 def without_links_elsewhere(page, site, rels):
     """The page without what names other files of the site and means
-    nothing from disk, and with its icon inside it."""
-    for rel in rels:
-        page = sub_once(page, rf'<link rel="{rel}"[^>]*>\n', "", f'<link rel="{rel}">')
+    nothing from disk (rels: how many links of each kind it holds), and
+    with its icon inside it."""
+    for rel, count in rels.items():
+        page, found = re.subn(rf'<link rel="{rel}"[^>]*>\n', "", page)
+        if found != count:
+            sys.exit(f'make_single_file: <link rel="{rel}"> found {found} times, not {count}')
     icon = site.one(rf"icon\.{HASHED}\.svg")
     return replace_once(page, f'href="{icon}"', f'href="{site.data_url(icon)}"', "the icon")
 
@@ -117,7 +127,7 @@ def with_module_inside(page, module):
                     f'<script type="module">{module}</script>', "the page's module")
 
 
-def with_policy_and_licences(page, site):
+def with_policy_and_licences(page, site, licence_files):
     """The page's Content-Security-Policy for what is inside it, and the
     licences at its end."""
     styles = re.findall(r"<style>(.*?)</style>", page, flags=re.DOTALL)
@@ -140,7 +150,7 @@ def with_policy_and_licences(page, site):
 
     licences = "\n\n".join([
         "Temarik\n\n" + (SOURCE / "LICENSE").read_text(encoding="utf-8").strip(),
-        site.text("temarik-gothic-LICENSE.txt").strip(),
+        *(site.text(name).strip() for name in licence_files),
     ])
     if "-->" in licences:
         sys.exit("make_single_file: a licence holds -->, which would end its comment")
@@ -154,7 +164,7 @@ def with_policy_and_licences(page, site):
 
 def drill_file(site):
     page = without_links_elsewhere(site.text("index.html"), site,
-                                   ("manifest", "apple-touch-icon", "preload", "modulepreload"))
+                                   {"manifest": 1, "apple-touch-icon": 1, "preload": 1, "modulepreload": 1})
     face = site.one(rf"temarik-gothic\.{HASHED}\.woff2")
     page = replace_once(page, f'url("{face}")', f'url("{site.data_url(face)}")', "the face")
     for picture in [n for n in site.names if re.fullmatch(rf"(title|credit)(@[23]x)?\.{HASHED}\.(gif|png)", n)]:
@@ -164,12 +174,13 @@ def drill_file(site):
     page = replace_once(page, f"const wasm = '{wasm}';", f"const wasm = '{site.data_url(wasm)}';",
                         "the first script's name of the rules")
     page = no_longer_from_disk(page, "temarik.html")
-    module = bundle(site, "rules", "loadRules", "drill", "if ('serviceWorker' in navigator) keepOffline();\n")
-    return with_policy_and_licences(with_module_inside(page, module), site)
+    rules = ("rules", "export async function loadRules(", "async function loadRules(", "{ loadRules }")
+    module = bundle(site, [rules], "drill", "if ('serviceWorker' in navigator) keepOffline();\n")
+    return with_policy_and_licences(with_module_inside(page, module), site, ["temarik-gothic-LICENSE.txt"])
 
 
 def print_file(site):
-    page = without_links_elsewhere(site.text("print.html"), site, ("preload", "modulepreload"))
+    page = without_links_elsewhere(site.text("print.html"), site, {"preload": 1, "modulepreload": 2})
     face = site.one(rf"temarik-gothic-print\.{HASHED}\.woff2")
     sheet = site.one(rf"print\.{HASHED}\.css")
     style = replace_once(site.text(sheet), f'url("{face}")', f'url("{site.data_url(face)}")', "the print face")
@@ -179,12 +190,14 @@ def print_file(site):
                         "the print stylesheet's link")
     page = no_longer_from_disk(page, "temarik-print.html")
 
-    module = bundle(site, "sheets", "loadSheets", "print",
-                    "if ('serviceWorker' in navigator) keepForOffline();\n")
+    sheets = ("sheets", "export async function loadSheets(", "async function loadSheets(", "{ loadSheets }")
+    codes = ("qrcodegen", "export default qrcodegen;", "", "qrcodegen")
+    module = bundle(site, [sheets, codes], "print", "if ('serviceWorker' in navigator) keepForOffline();\n")
     wasm = site.one(rf"temarik-print\.{HASHED}\.wasm")
     module = replace_once(module, f"loadSheets('{wasm}')", f"loadSheets('{site.data_url(wasm)}')",
                           "print.js's name of its rules")
-    return with_policy_and_licences(with_module_inside(page, module), site)
+    return with_policy_and_licences(with_module_inside(page, module), site,
+                                    ["temarik-gothic-LICENSE.txt", "qrcodegen-LICENSE.txt"])
 
 
 def main():

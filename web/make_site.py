@@ -5,7 +5,7 @@ build gathered in a stage folder under their plain names.
 Usage: make_site.py STAGE SITE
 
 - Every file but the two pages (the drill and the print page), the service
-  worker, the manifest and the licence is named after its content (drill.js becomes drill.<12 hex digits>.js) and
+  worker, the manifest and the licences is named after its content (drill.js becomes drill.<12 hex digits>.js) and
   every reference to it is rewritten, the references inside the other files
   first. A name then never stands for two contents: a browser cannot put a
   file of one build together with a file of another, whatever order a copy
@@ -52,9 +52,11 @@ CONTENT_NAMED = [
     "drill.js",
     "print.css",
     "sheets.js",
+    "qrcodegen.js",
     "print.js",
 ]
-KEPT_NAMES = ["manifest.webmanifest", "temarik-gothic-LICENSE.txt"]
+LICENCES = ["temarik-gothic-LICENSE.txt", "qrcodegen-LICENSE.txt"]
+KEPT_NAMES = ["manifest.webmanifest", *LICENCES]
 # What the page needs to play with the network off. The banners and the
 # icon are kept too, but only those this device shows: the page names them.
 CORE = ["./", "drill.js", "rules.js", "temarik.wasm", "temarik-gothic.woff2", "manifest.webmanifest"]
@@ -97,11 +99,30 @@ def compact_css(css):
 
 
 def compact_script(js):
-    """The script without its whole-line comments and indentation. No
-    string or template in the page's scripts spans lines, so this cannot
-    change what they do."""
-    lines = (line.strip() for line in js.splitlines())
-    return "\n".join(line for line in lines if line and not line.startswith("//"))
+    """The script without its indentation and the comments that stand on
+    lines of their own, but for a block that holds a copyright notice, which
+    its licence asks to keep with the code. No string or template in the
+    site's scripts spans lines, so this cannot change what they do."""
+    kept, block = [], None
+    for line in (line.strip() for line in js.splitlines()):
+        if block is None and line.startswith("/*"):
+            block = []
+        if block is None:
+            if line and not line.startswith("//"):
+                kept.append(line)
+            continue
+        block.append(line)
+        end = line.find("*/", 2 if len(block) == 1 else 0)
+        if end == -1:
+            continue
+        if end != len(line) - 2:
+            sys.exit(f"make_site: code after a comment on the same line: {line}")
+        if any("Copyright" in part for part in block):
+            kept.extend(block)
+        block = None
+    if block is not None:
+        sys.exit("make_site: a script ends inside a comment")
+    return "\n".join(kept)
 
 
 def replace_once(page, pattern, replacement, what):
@@ -180,7 +201,8 @@ def main(stage, site):
     contents["print.html"] = rewrite_names(page, names).encode("utf-8")
     contents["manifest.webmanifest"] = rewrite_names(read("manifest.webmanifest").decode("utf-8"),
                                                      names).encode("utf-8")
-    contents["temarik-gothic-LICENSE.txt"] = read("temarik-gothic-LICENSE.txt")
+    for name in LICENCES:
+        contents[name] = read(name)
     template = read("service_worker.js").decode("utf-8")
     contents["sw.js"] = compact_script(service_worker(template, contents, names)).encode("utf-8")
 

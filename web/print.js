@@ -3,8 +3,12 @@
 // the same sheet), with their keys. The settings live in the page's
 // address too, so a teacher can keep a set as a bookmark or pass it on:
 // print.html?problems=20&sheets=40&from=101&answers=1
+// Each sheet carries a QR code that opens the drill on that very sheet
+// (./?sheet=101&problems=20 beside this page), for a learner to check the
+// answers on a tablet.
 
 import { loadSheets } from './sheets.js';
+import qrcodegen from './qrcodegen.js';
 
 // The page's first script says why the page cannot work unless this has
 // started.
@@ -16,7 +20,9 @@ const SETTINGS = {
   sheets: { label: 'プリントの枚数', min: 1, max: 40, usual: 1 },
   from: { label: 'はじめのプリント番号', min: 1, max: 99999 },
 };
+const DRILL_LABEL = 'ドリルのアドレス（URL）';
 const TITLE = '文字式のたし算・ひき算';
+const CHECK_CAPTION = '答え合わせ';
 
 const form = document.getElementById('settings');
 const printButton = document.getElementById('print');
@@ -55,16 +61,70 @@ function readSettings(get, current = {}) {
   const sheets = wholeIn('sheets', get('sheets'), current.sheets ?? SETTINGS.sheets.usual);
   const lastFrom = SETTINGS.from.max - sheets.value + 1;
   const from = wholeIn('from', get('from'), Math.min(current.from ?? ownNumber(), lastFrom), lastFrom);
+  const drill = drillFolder(get('drill'), ownDrill());
   const answersGiven = get('answers');
   const answers = { value: current.answers ?? true };
   if (answersGiven === '1' || answersGiven === true) answers.value = true;
   else if (answersGiven === '0' || answersGiven === false) answers.value = false;
   else if (answersGiven !== null && answersGiven !== undefined)
     answers.note = `解答をつけるかどうか（answers）は 0 か 1 なので、${answers.value ? 1 : 0} にしました。`;
-  const settings = { problems: problems.value, sheets: sheets.value, from: from.value, answers: answers.value };
-  const changed = [problems, sheets, from, answers].map((s) => s.note).filter(Boolean);
+  const settings = {
+    problems: problems.value,
+    sheets: sheets.value,
+    from: from.value,
+    answers: answers.value,
+    drill: drill.value,
+  };
+  const changed = [problems, sheets, from, answers, drill].map((s) => s.note).filter(Boolean);
+  if (!drill.note && !drillFor(settings.drill))
+    changed.push(`ファイルから開いたページなので、プリントに${CHECK_CAPTION}の QR コードをつけていません。` +
+      `つけるには、「${DRILL_LABEL}」に、ウェブサーバーに置いたドリルのアドレス（https:// で始まるもの）を入れてください。`);
   return { settings, changed };
 }
+
+// The drill a teacher named, as the folder that holds it: an http: or
+// https: address alone, which a tablet's camera app opens. Whatever page of
+// the folder it named, its query and fragment are left out, and a folder
+// named without its last slash gets it, as a server would only redirect
+// there and drop the sheet's query on the way. Anything else stands for
+// no address, as an empty field does.
+function drillFolder(given, own) {
+  if (given === null || given === undefined) return { value: '' };
+  const text = String(given).normalize('NFKC').trim();
+  if (text === '') return { value: '' };
+  let url = null;
+  try {
+    url = new URL(text);
+  } catch {}
+  if (url?.protocol !== 'https:' && url?.protocol !== 'http:') {
+    const instead = own ? 'このページと同じ場所のドリルを開きます' : 'つけていません';
+    return {
+      value: '',
+      note: `${DRILL_LABEL}が「${text.slice(0, 60)}」で、http:// か https:// で始まるアドレスではないので、` +
+        `${CHECK_CAPTION}の QR コードは${instead}。`,
+    };
+  }
+  url.username = url.password = url.search = url.hash = '';
+  const last = url.pathname.slice(url.pathname.lastIndexOf('/') + 1);
+  if (last.includes('.')) url.pathname = url.pathname.slice(0, -last.length);
+  else if (last) url.pathname += '/';
+  return { value: url.href };
+}
+
+// The drill beside this page, which the codes open unless a teacher names
+// another. A page opened from disk knows no address a tablet could open.
+function ownDrill() {
+  if (location.protocol !== 'https:' && location.protocol !== 'http:') return null;
+  return new URL('./', location.href).href;
+}
+
+// The folder of the drill the sheets' codes open.
+const drillFor = (given) => given || ownDrill();
+
+// A sheet's address in the drill. The folder alone, not its index.html:
+// every server and static host answers a folder with its index.html, and
+// the code is the smaller for it.
+const sheetAddress = (folder, number, problems) => `${folder}?sheet=${number}&problems=${problems}`;
 
 function element(tag, className, text) {
   const e = document.createElement(tag);
@@ -106,13 +166,55 @@ function problemItem(problem, index, withAnswer) {
   return item;
 }
 
-function sheetPage(problems, number, withAnswer) {
+// A QR code as the outline of its dark modules, each run of them along a
+// row one rectangle of one path, in a quiet zone of four modules: the
+// smallest drawing that prints as sharp as the type, one element a sheet.
+const QUIET = 4;
+function codeOutline(address) {
+  const code = qrcodegen.QrCode.encodeText(address, qrcodegen.QrCode.Ecc.MEDIUM);
+  const dark = (x, y) => code.getModule(x, y);
+  let outline = '';
+  for (let y = 0; y < code.size; ++y) {
+    // After each rectangle the pen is back at its corner: the next one is
+    // a move along the row from there.
+    let corner = -1;
+    for (let x = 0; x < code.size; ++x) {
+      if (!dark(x, y)) continue;
+      const start = x;
+      while (x + 1 < code.size && dark(x + 1, y)) ++x;
+      const run = x - start + 1;
+      outline += corner < 0 ? `M${start + QUIET} ${y + QUIET}` : `m${start - corner} 0`;
+      outline += `h${run}v1h-${run}z`;
+      corner = start;
+    }
+  }
+  return { outline, side: code.size + 2 * QUIET };
+}
+
+const SVG = 'http://www.w3.org/2000/svg';
+
+function checkCode(address, { outline, side }) {
+  const figure = element('figure', 'check');
+  const picture = document.createElementNS(SVG, 'svg');
+  picture.setAttribute('class', 'code');
+  picture.setAttribute('viewBox', `0 0 ${side} ${side}`);
+  picture.setAttribute('role', 'img');
+  picture.setAttribute('aria-label', `${CHECK_CAPTION}の QR コード（${address}）`);
+  const path = document.createElementNS(SVG, 'path');
+  path.setAttribute('d', outline);
+  picture.append(path);
+  figure.append(picture, element('figcaption', '', CHECK_CAPTION));
+  return figure;
+}
+
+function sheetPage(problems, number, withAnswer, code) {
   const sheet = element('section', withAnswer ? 'sheet key' : 'sheet');
   sheet.setAttribute('aria-label', `${withAnswer ? '解答 ' : ''}プリント No.${number}`);
   const head = element('header', 'sheet-head');
   const title = element('h2', 'title', withAnswer ? `${TITLE}　解答` : TITLE);
   title.append(element('span', 'number', `No.${number}`));
   head.append(title, element('p', 'who', withAnswer ? '' : '　　　組　　　　番　名前'));
+  if (code) head.append(checkCode(...code));
   const list = element('ol', 'problems');
   list.style.setProperty('--rows', String(Math.max(5, Math.ceil(problems.length / 2))));
   problems.forEach((problem, i) => list.append(problemItem(problem, i, withAnswer)));
@@ -120,12 +222,26 @@ function sheetPage(problems, number, withAnswer) {
   return sheet;
 }
 
+// The codes of the sheets last drawn, by address: a change that keeps a
+// sheet (the keys, or fewer sheets) keeps its code.
+let drawnCodes = new Map();
+
 // Every sheet, then, when asked for, every key in the same order: the
 // sheets go out to the class as one pile, the keys stay with the teacher.
+// Only the sheets carry a code: a key opens nothing.
 function drawSheets(makeSheet, settings) {
   const numbers = Array.from({ length: settings.sheets }, (_, i) => settings.from + i);
   const sheets = numbers.map((n) => [n, makeSheet(n, settings.problems)]);
-  const pages = sheets.map(([n, problems]) => sheetPage(problems, n, false));
+  const folder = drillFor(settings.drill);
+  const codes = new Map();
+  const codeOf = (n) => {
+    if (!folder) return null;
+    const address = sheetAddress(folder, n, settings.problems);
+    codes.set(address, drawnCodes.get(address) ?? codeOutline(address));
+    return [address, codes.get(address)];
+  };
+  const pages = sheets.map(([n, problems]) => sheetPage(problems, n, false, codeOf(n)));
+  drawnCodes = codes;
   if (settings.answers) pages.push(...sheets.map(([n, problems]) => sheetPage(problems, n, true)));
   preview.replaceChildren(...pages);
   const last = settings.from + settings.sheets - 1;
@@ -135,7 +251,7 @@ function drawSheets(makeSheet, settings) {
 }
 
 function showInForm(settings) {
-  for (const name of ['problems', 'sheets', 'from']) form.elements[name].value = String(settings[name]);
+  for (const name of ['problems', 'sheets', 'from', 'drill']) form.elements[name].value = String(settings[name]);
   form.elements.answers.checked = settings.answers;
 }
 
@@ -147,6 +263,7 @@ function showInAddress(settings) {
     from: settings.from,
     answers: settings.answers ? 1 : 0,
   });
+  if (settings.drill) params.set('drill', settings.drill);
   // A page opened from disk may not change its own address (a browser
   // that refuses it throws); its settings then live in the form alone.
   try {
@@ -160,6 +277,8 @@ function showNotes(changed) {
 
 async function start() {
   const makeSheet = await loadSheets('temarik-print.wasm');
+  // Left empty, the field stands for the drill beside this page.
+  form.elements.drill.placeholder = ownDrill() ?? '';
   const address = new URLSearchParams(location.search);
   let { settings, changed } = readSettings((name) => address.get(name));
   const apply = () => {

@@ -7,7 +7,8 @@
 //   browser's print preview waits for: the same layout printed to PDF;
 // the served print page and the print page in one file opened from disk
 // (temarik-print.html, made from the same site as script/package makes
-// it) in alternating runs, with the one file's size.
+// it, told the drill's address as a teacher tells it, so that it draws the
+// same QR codes) in alternating runs, with the one file's size.
 // Usage: node bench/web/print.mjs SITE_DIR [RUNS]
 import { chromium } from '@playwright/test';
 import { execFileSync } from 'node:child_process';
@@ -31,7 +32,7 @@ async function oneRun(browser, url, rate) {
   const cdp = await context.newCDPSession(page);
   await cdp.send('Emulation.setCPUThrottlingRate', { rate });
   const start = Date.now();
-  await page.goto(`${url}${QUERY}`);
+  await page.goto(url);
   await page.waitForSelector('html[data-ready="1"][data-pages="80"]');
   const opened = Date.now() - start;
 
@@ -73,7 +74,10 @@ const browser = await chromium.launch({
   executablePath: process.env.TEMARIK_CHROMIUM ?? '/usr/bin/chromium-headless-shell',
   args: asRoot ? ['--no-sandbox'] : [],
 });
-const pages = { served: `${server.url}print.html`, 'one file from disk': pathToFileURL(oneFile).href };
+const pages = {
+  served: `${server.url}print.html${QUERY}`,
+  'one file from disk': `${pathToFileURL(oneFile).href}${QUERY}&drill=${encodeURIComponent('https://school.example/temarik/')}`,
+};
 try {
   for (const rate of [1, 4]) {
     const results = Object.fromEntries(Object.keys(pages).map((name) => [name, []]));

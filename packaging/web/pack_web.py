@@ -169,18 +169,23 @@ def control_text(version, installed_kib):
 
 
 def copyright_text(site):
-    """The program's copyright file and, for the face, the licence the site
-    carries beside it, in Debian's machine-readable form."""
+    """The program's copyright file, with the print page's QR code library
+    under the same licence as the program, and, for the face, the licence
+    the site carries beside it, in Debian's machine-readable form."""
     program = (SOURCE / "packaging" / "copyright").read_text().rstrip("\n")
     licence = [line.rstrip() for line in (site / "temarik-gothic-LICENSE.txt").read_text().splitlines()]
     while licence and not licence[-1]:
         licence.pop()
     body = "\n".join(f" {line}" if line else " ." for line in licence)
+    codes = (f"\n\nFiles: usr/share/{PACKAGE}/qrcodegen*\n"
+             "Copyright: Project Nayuki (QR Code generator library 1.8.0)\n"
+             " 2022 Kirill Maltsev (its npm package nayuki-qr-code-generator)\n"
+             "License: Expat")
     face = (f"\n\nFiles: usr/share/{PACKAGE}/temarik-gothic*\n"
             "Copyright: 2003 Information-technology Promotion Agency, Japan (IPA)\n"
             "License: IPA\n\n"
             f"License: IPA\n{body}\n")
-    return program + face
+    return program + codes + face
 
 
 def gzip_n(data):

@@ -92,6 +92,8 @@ check_deb() {
         fail "the guide in /usr/share/doc differs from docs/teachers.ja.md"
     grep -q '^License: IPA$' "$work/root/usr/share/doc/temarik-web/copyright" ||
         fail "the copyright file lacks the face's licence"
+    grep -q '^Files: usr/share/temarik-web/qrcodegen\*$' "$work/root/usr/share/doc/temarik-web/copyright" ||
+        fail "the copyright file lacks the QR code library's copyright"
 }
 
 rm -rf "$work" && mkdir -p "$work"

@@ -87,12 +87,16 @@ for (const { page, oneFile, state, plays } of FOLDER_PAGES) {
   });
 }
 
-// The rows of every sheet and key the page shows, as text.
+// The rows of every sheet and key the page shows, as text, and their codes
+// as drawn.
 const sheetsShown = (driver) =>
-  driver.evaluate(() => [...document.querySelectorAll('#preview .sheet')].map((s) => s.textContent));
+  driver.evaluate(() => [...document.querySelectorAll('#preview .sheet')]
+    .map((s) => [s.textContent, ...[...s.querySelectorAll('svg')].map((svg) => svg.outerHTML)]));
 
+// Both told the same drill, the one file from disk and the site's page
+// served draw the same sheets with the same codes.
 test('temarik-print.html draws sheet 101 and its key as the site\'s print.html does', async ({ driver }) => {
-  const query = '?problems=20&sheets=2&from=101&answers=1';
+  const query = `?problems=20&sheets=2&from=101&answers=1&drill=${encodeURIComponent('https://school.example/temarik/')}`;
   const site = await serveSite(folder(driver));
   try {
     const shown = [];
@@ -104,7 +108,8 @@ test('temarik-print.html draws sheet 101 and its key as the site\'s print.html d
     }
     const [oneFile, served] = shown;
     expect(oneFile).toHaveLength(4);
-    expect(oneFile[0]).toContain('No.101');
+    expect(oneFile[0][0]).toContain('No.101');
+    expect(oneFile.map((page) => page.length)).toEqual([2, 2, 1, 1]);
     expect(oneFile).toEqual(served);
   } finally {
     await site.stop();

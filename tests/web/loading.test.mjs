@@ -214,6 +214,7 @@ const NEVER_COME = [
   { ...DRILL, what: "the drill's WebAssembly", missing: /\/temarik\.[0-9a-f]{12}\.wasm$/ },
   { ...PRINT, what: "the print page's module", missing: /\/print\.[0-9a-f]{12}\.js$/ },
   { ...PRINT, what: "the print page's WebAssembly", missing: /\/temarik-print\.[0-9a-f]{12}\.wasm$/ },
+  { ...PRINT, what: "the print page's QR code maker", missing: /\/qrcodegen\.[0-9a-f]{12}\.js$/ },
 ];
 
 for (const { page: name, what, missing, words, controls } of NEVER_COME) {

@@ -3,11 +3,16 @@
 // form, printed through each browser's own print path to PDF, and read back
 // from the PDF as paper: A4 pages, the face embedded, every problem whole
 // on its page, every key right by the test's own sums, and a sheet's number
-// giving that sheet again.
+// giving that sheet again; and each sheet's QR code, read back from the
+// paper as a tablet's camera reads it, opening the drill on that sheet.
+import { readFileSync } from 'node:fs';
+import { createRequire } from 'node:module';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { test, expect } from './fixtures.mjs';
 import { serveSite } from './site_server.mjs';
 import { poll } from './drill_page.mjs';
-import { pdfFonts, pdfPages, readSheets } from './printed_sheets.mjs';
+import { codesInScreenshot, codesInSvg, pdfCodes, pdfFonts, pdfPages, readSheets } from './printed_sheets.mjs';
 
 async function openPrint(driver, query, site = driver.baseURL, name = driver.printPage) {
   driver.sites.add(new URL(site).origin);
@@ -43,6 +48,27 @@ async function printToPdf(driver, testInfo, name) {
 
 const printable = (driver) => driver.engine !== 'webkitgtk';
 const PRINT_SKIP = 'WebKitWebDriver has no print command';
+
+// The drill a sheet's code opens when the address names none: the site's
+// folder beside the served print page; none from disk.
+const ownDrill = (driver) => (driver.printPage === 'print.html' ? new URL('./', driver.baseURL).href : null);
+const SCHOOL = 'https://school.example/temarik/';
+// The drill's address of a sheet, as the drill reads it.
+const sheetAddress = (folder, number, problems) => `${folder}?sheet=${number}&problems=${problems}`;
+// What the address adds so that the page's codes open some drill: nothing
+// where it is served, the school's drill from disk.
+const someDrill = (driver) => (ownDrill(driver) ? '' : `&drill=${encodeURIComponent(SCHOOL)}`);
+const NO_DRILL_WORDS = 'ドリルのアドレス（URL）';
+
+// Each page of the preview: its number, whether it is a key, the markup of
+// each of its pictures and how many paths they draw.
+const pagesShown = (driver) =>
+  driver.evaluate(() => [...document.querySelectorAll('#preview .sheet')].map((sheet) => ({
+    number: Number(sheet.querySelector('.number').textContent.replace('No.', '')),
+    key: sheet.classList.contains('key'),
+    pictures: [...sheet.querySelectorAll('svg')].map((svg) => svg.outerHTML),
+    paths: sheet.querySelectorAll('svg path').length,
+  })));
 
 test('sheets and their keys print on A4, every problem whole and every key right', async ({ driver }, testInfo) => {
   test.skip(!printable(driver), PRINT_SKIP);
@@ -91,6 +117,203 @@ test('sheets and their keys print on A4, every problem whole and every key right
   expect(rows(again[0])).toEqual(rows(sheets[1]));
 });
 
+// A learner points a tablet at the sheet's code and the drill opens on that
+// sheet: every sheet's code, read from the paper at 150 dpi, holds the
+// drill's address for that sheet and problems and nothing of the print
+// page's own address; the keys carry none. Served, that address is the
+// drill's page itself, which opens on the sheet; from disk the page is
+// told the drill's address.
+test('each sheet printed carries a code that opens the drill on that sheet, and no key carries one', async ({ driver }, testInfo) => {
+  test.skip(!printable(driver), PRINT_SKIP);
+  const folder = ownDrill(driver) ?? SCHOOL;
+  await openPrint(driver, `?problems=7&sheets=3&from=99997&answers=1${someDrill(driver)}#top`);
+  const file = await printToPdf(driver, testInfo, 'codes.pdf');
+  const numbers = [99997, 99998, 99999];
+  expect(pdfCodes(file)).toEqual([...numbers.map((n) => [sheetAddress(folder, n, 7)]), [], [], []]);
+  // The codes take no problem's room: every problem whole on its page.
+  expect(readSheets(file).map((sheet) => [sheet.number, sheet.problems.length]))
+    .toEqual([...numbers, ...numbers].map((n) => [n, 7]));
+
+  if (!ownDrill(driver)) return;
+  const drill = await (await fetch(new URL('index.html', driver.baseURL))).text();
+  for (const n of numbers) {
+    const response = await fetch(sheetAddress(folder, n, 7));
+    expect(response.status, `sheet ${n}`).toBe(200);
+    expect(await response.text(), `sheet ${n}`).toBe(drill);
+  }
+  // Opened, the drill poses that sheet, and its title names it.
+  await driver.goto(sheetAddress(folder, numbers[0], 7));
+  await poll(() => driver.evaluate(() => document.title)).toContain(`No.${numbers[0]}`);
+});
+
+// A drill's address given in the print page's address (or its field): an
+// http or https one is taken as the drill's folder, whatever page, query or
+// fragment it names, on a served page too; anything else is refused in
+// words, and the page goes on as with none given: the drill beside it when
+// served, no code from disk.
+const OWN = Symbol('the drill beside the served page');
+const GIVEN = [
+  { given: undefined, folder: OWN },
+  { given: SCHOOL, folder: SCHOOL },
+  { given: 'https://school.example/temarik', folder: SCHOOL },
+  { given: 'http://school.example/temarik/index.html?sheet=3#top', folder: 'http://school.example/temarik/' },
+  { given: 'https://teacher:secret@school.example/temarik/', folder: SCHOOL },
+  // Typed through a Japanese input method: full width.
+  { given: 'ｈｔｔｐｓ：／／school.example／temarik／', folder: SCHOOL },
+  { given: ' https://192.168.1.20:8080/ ', folder: 'https://192.168.1.20:8080/' },
+  { given: 'javascript:alert(1)', folder: OWN, refused: true },
+  { given: 'data:text/html,<script>alert(1)</script>', folder: OWN, refused: true },
+  { given: 'file:///C:/temarik/index.html', folder: OWN, refused: true },
+  { given: 'ftp://school.example/temarik/', folder: OWN, refused: true },
+  { given: 'school.example/temarik/', folder: OWN, refused: true },
+  { given: 'https://', folder: OWN, refused: true },
+];
+
+// Every code the preview's sheets draw, read back, and what the keys draw.
+async function codesShown(driver) {
+  const pages = await pagesShown(driver);
+  for (const page of pages) expect(page.paths, `No.${page.number}: one path a picture`).toBe(page.pictures.length);
+  return {
+    sheets: pages.filter((p) => !p.key).map((p) => [p.number, p.pictures.flatMap(codesInSvg)]),
+    keys: pages.filter((p) => p.key).flatMap((p) => p.pictures),
+  };
+}
+
+const fieldAndAddress = (driver) =>
+  driver.evaluate(() => ({ field: document.getElementById('drill').value, drill: new URLSearchParams(location.search).get('drill') }));
+
+test('a drill\'s address given is taken as its folder when it is http or https, and refused in words otherwise', async ({ driver }) => {
+  for (const { given, folder: wanted, refused } of GIVEN) {
+    const query = `?problems=5&sheets=2&from=11&answers=1${given === undefined ? '' : `&drill=${encodeURIComponent(given)}`}`;
+    await openPrint(driver, query);
+    const folder = wanted === OWN ? ownDrill(driver) : wanted;
+    const { sheets, keys } = await codesShown(driver);
+    expect(sheets, query).toEqual([11, 12].map((n) => [n, folder ? [sheetAddress(folder, n, 5)] : []]));
+    expect(keys, query).toEqual([]);
+    const { notes } = await settingsShown(driver);
+    if (refused) {
+      expect(notes, query).toEqual([expect.stringContaining(`「${given.normalize('NFKC').trim()}」`)]);
+      expect(notes[0], query).toContain('QR');
+    } else {
+      expect(notes, query).toEqual(folder ? [] : [expect.stringContaining(NO_DRILL_WORDS)]);
+    }
+    // Kept in the address, and shown in the field, only as taken.
+    const kept = wanted === OWN ? null : folder;
+    expect(await fieldAndAddress(driver), query).toEqual({ field: kept ?? '', drill: kept });
+  }
+  expect(await driver.evaluate(() => document.querySelectorAll('#notes script, #notes b').length)).toBe(0);
+
+  // Typed into the field, and taken out again.
+  await openPrint(driver, '?problems=4&sheets=1&from=20&answers=0');
+  await driver.click('drill');
+  await driver.type('https://school.example/math/temarik');
+  await driver.press('Tab');
+  await poll(() => fieldAndAddress(driver)).toEqual({ field: 'https://school.example/math/temarik/', drill: 'https://school.example/math/temarik/' });
+  expect((await codesShown(driver)).sheets).toEqual([[20, [sheetAddress('https://school.example/math/temarik/', 20, 4)]]]);
+  await driver.click('drill');
+  await driver.press('Control+a');
+  await driver.press('Backspace');
+  await driver.press('Tab');
+  await poll(() => fieldAndAddress(driver)).toEqual({ field: '', drill: null });
+  const own = ownDrill(driver);
+  expect((await codesShown(driver)).sheets).toEqual([[20, own ? [sheetAddress(own, 20, 4)] : []]]);
+});
+
+// What an engine that cannot print draws of the path (WebKitGTK, the
+// engine of every iPad browser): the sheet's code, drawn large on screen,
+// reads back as its address. The others' drawing is read from paper.
+test('a sheet\'s code as the browser draws it reads back as the sheet\'s address', async ({ driver }, testInfo) => {
+  test.skip(printable(driver), 'its drawing is printed and read back from paper');
+  await driver.setViewport({ width: 420, height: 420 });
+  await openPrint(driver, `?problems=3&sheets=1&from=4242&answers=0${someDrill(driver)}`);
+  await driver.evaluate(() => {
+    const figure = document.querySelector('.sheet .check').cloneNode(true);
+    const code = figure.querySelector('.code');
+    for (const [element, style] of [
+      [figure, { position: 'fixed', left: '0', top: '0', margin: '0', padding: '20px', background: '#fff', zIndex: '1' }],
+      [code, { width: '360px', height: '360px' }],
+    ]) Object.assign(element.style, style);
+    document.body.append(figure);
+    scrollTo(0, 0);
+    return new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+  });
+  const shot = await driver.screenshot();
+  await testInfo.attach('the code drawn', { body: shot, contentType: 'image/png' });
+  expect(codesInScreenshot(shot)).toEqual([sheetAddress(ownDrill(driver) ?? SCHOOL, 4242, 3)]);
+});
+
+// The code sits in the top right corner, on the paper well inside what any
+// printer prints, big enough a module for a camera, and clear of the title,
+// the number, the name line and every problem; it ends above the name
+// line's foot, so the header is no taller for it and the problems keep all
+// their room.
+test('the code stands in the sheet\'s corner clear of its words and problems, and leaves the problems their room', async ({ driver }) => {
+  await driver.setViewport({ width: 1280, height: 720 });
+  for (const problems of [1, 12, 20]) {
+    await openPrint(driver, `?problems=${problems}&sheets=1&from=99999&answers=0${someDrill(driver)}`);
+    const layout = await driver.evaluate(() => {
+      const sheet = document.querySelector('.sheet');
+      const origin = sheet.getBoundingClientRect();
+      const mm = 25.4 / 96;
+      const box = (e) => {
+        const r = e.getBoundingClientRect();
+        return { left: (r.left - origin.left) * mm, top: (r.top - origin.top) * mm, right: (r.right - origin.left) * mm,
+          bottom: (r.bottom - origin.top) * mm };
+      };
+      const code = sheet.querySelector('.code');
+      const words = [sheet.querySelector('.title').firstChild, sheet.querySelector('.number')].map((node) => {
+        const range = document.createRange();
+        range.selectNodeContents(node);
+        return range;
+      });
+      return {
+        paper: box(sheet),
+        code: box(code),
+        check: box(sheet.querySelector('.check')),
+        modules: code.viewBox.baseVal.width,
+        quiet: (({ x, y, width, height }) => [x, y, code.viewBox.baseVal.width - x - width, code.viewBox.baseVal.height - y - height])(code.querySelector('path').getBBox()),
+        who: box(sheet.querySelector('.who')),
+        others: [...words, sheet.querySelector('.who'), ...sheet.querySelectorAll('.problem')].map(box),
+      };
+    });
+    const where = `${problems} problems`;
+    const { paper, code, check } = layout;
+    expect(code.right - code.left, where).toBeCloseTo(code.bottom - code.top, 1);
+    // A module of half a millimetre or so, what a camera reads at 150 dpi.
+    expect((code.right - code.left) / layout.modules, where).toBeGreaterThanOrEqual(0.45);
+    expect(layout.quiet, `${where}: a quiet zone of four modules`).toEqual([4, 4, 4, 4]);
+    // In the top right quarter of the paper, 5 mm or more inside its edges.
+    expect(code.top, where).toBeGreaterThanOrEqual(5);
+    expect(paper.right - code.right, where).toBeGreaterThanOrEqual(5);
+    expect(code.left, where).toBeGreaterThan(paper.right / 2);
+    expect(check.bottom, `${where}: the code and its caption down to the name line`).toBeLessThanOrEqual(layout.who.bottom + 0.01);
+    const overlaps = layout.others.filter((o) => o.left < check.right && check.left < o.right && o.top < check.bottom && check.top < o.bottom);
+    expect(overlaps, where).toEqual([]);
+  }
+});
+
+// The QR code maker is the pinned package's file as it is, and its licence
+// goes out beside it: in the site, and inside the print page in one file.
+test('the QR code maker is the pinned npm package\'s file, and its licence goes with it', async ({ printPage, baseURL }, testInfo) => {
+  test.skip(testInfo.project.name !== 'chromium', 'a check of files, the same in every engine');
+  const require = createRequire(import.meta.url);
+  const vendored = readFileSync(new URL('../../web/vendor/qrcodegen.js', import.meta.url));
+  expect(vendored.equals(readFileSync(require.resolve('nayuki-qr-code-generator')))).toBe(true);
+  const lock = JSON.parse(readFileSync(new URL('../../package-lock.json', import.meta.url), 'utf8'));
+  const pinned = JSON.parse(readFileSync(new URL('../../package.json', import.meta.url), 'utf8')).dependencies;
+  expect(pinned['nayuki-qr-code-generator']).toBe(lock.packages['node_modules/nayuki-qr-code-generator'].version);
+
+  const notices = ['Copyright (c) Project Nayuki. (MIT License)', 'Copyright (c) 2022 Kirill Maltsev'];
+  let licence;
+  if (printPage === 'print.html') {
+    licence = readFileSync(path.join(process.env.TEMARIK_SITE ?? 'build-web/site', 'qrcodegen-LICENSE.txt'), 'utf8');
+  } else {
+    const page = readFileSync(fileURLToPath(new URL(printPage, baseURL)), 'utf8');
+    licence = page.slice(page.lastIndexOf('</html>'));
+  }
+  for (const notice of notices) expect(licence).toContain(notice);
+});
+
 // Whatever a teacher or a link puts in the address, the page draws sheets
 // from settings in range and says in words what it changed.
 const ADDRESSES = [
@@ -118,8 +341,10 @@ test('settings out of range or not numbers are brought into range and said so', 
     await openPrint(driver, query);
     const shown = await settingsShown(driver);
     expect(shown, query).toMatchObject(settings);
-    expect(shown.notes.length, query).toBe(notes.length);
-    notes.forEach((word, i) => expect(shown.notes[i], query).toContain(word));
+    // From disk the last note says why the sheets carry no code.
+    const words = ownDrill(driver) ? notes : [...notes, NO_DRILL_WORDS];
+    expect(shown.notes.length, query).toBe(words.length);
+    words.forEach((word, i) => expect(shown.notes[i], query).toContain(word));
     expect(shown.address, query).toEqual({
       problems: shown.problems,
       sheets: shown.sheets,
@@ -135,7 +360,8 @@ test('settings out of range or not numbers are brought into range and said so', 
 test('with no settings the page opens with its own sheet number and keeps it in the address', async ({ driver }) => {
   await openPrint(driver, '');
   const shown = await settingsShown(driver);
-  expect(shown).toMatchObject({ problems: '12', sheets: '1', answers: true, notes: [], pages: 2 });
+  const notes = ownDrill(driver) ? [] : [expect.stringContaining(NO_DRILL_WORDS)];
+  expect(shown).toMatchObject({ problems: '12', sheets: '1', answers: true, notes, pages: 2 });
   expect(Number(shown.from)).toBeGreaterThanOrEqual(1);
   expect(Number(shown.from)).toBeLessThanOrEqual(99999);
   expect(shown.address.from).toBe(shown.from);
@@ -150,12 +376,13 @@ test('a teacher sets the sheets by keyboard alone and prints them', async ({ dri
   });
   const focused = () => driver.evaluate(() => document.activeElement?.id);
   const order = [];
-  for (let i = 0; i < 5; ++i) {
+  for (let i = 0; i < 6; ++i) {
     await driver.press('Tab');
     order.push(await focused());
   }
-  expect(order).toEqual(['problems', 'sheets', 'from', 'answers', 'print']);
+  expect(order).toEqual(['problems', 'sheets', 'from', 'answers', 'drill', 'print']);
 
+  await driver.press('Shift+Tab');
   await driver.press('Shift+Tab');
   await driver.press('Space');
   for (const [field, value] of [['from', '90'], ['sheets', '3'], ['problems', '20']]) {
@@ -170,6 +397,7 @@ test('a teacher sets the sheets by keyboard alone and prints them', async ({ dri
     pages: 3,
     problemsDrawn: 20,
   });
+  await driver.press('Tab');
   await driver.press('Tab');
   await driver.press('Tab');
   await driver.press('Tab');

@@ -1,10 +1,71 @@
 // Printed sheets read back from their PDF with poppler's tools, as a
 // teacher's printer would take them: the pages, the faces, and on each page
 // its title, its number and every problem's rows, worked out from the words
-// where they stand.
+// where they stand; and the QR codes on each page, read by zbar from the
+// page as a picture, as a tablet's camera sees the paper.
 import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import path from 'node:path';
 
 const run = (tool, ...args) => execFileSync(tool, args, { encoding: 'utf8' });
+
+// What zbar reads in a picture: each QR code's text, none when it finds
+// none (its exit status 4). It writes a harmless D-Bus warning where no
+// system bus runs, which is let by.
+export function codesInPicture(file) {
+  try {
+    return execFileSync('zbarimg', ['--raw', '-q', '-Sdisable', '-Sqrcode.enable', file], {
+      encoding: 'utf8',
+      stdio: ['ignore', 'pipe', 'ignore'],
+    }).split('\n').filter(Boolean);
+  } catch (error) {
+    if (error.status === 4) return [];
+    throw error;
+  }
+}
+
+function inScratch(work) {
+  const dir = mkdtempSync(path.join(tmpdir(), 'temarik-codes-'));
+  try {
+    return work(dir);
+  } finally {
+    rmSync(dir, { recursive: true, force: true });
+  }
+}
+
+// The codes of every page, in page order: each page made a picture at
+// 150 dpi, about what a tablet's camera makes of a sheet at arm's length.
+export function pdfCodes(file) {
+  return inScratch((dir) => {
+    run('pdftoppm', '-r', '150', '-png', file, path.join(dir, 'page'));
+    const number = (name) => Number(name.match(/-(\d+)\.png$/)[1]);
+    return readdirSync(dir).sort((a, b) => number(a) - number(b)).map((name) => codesInPicture(path.join(dir, name)));
+  });
+}
+
+// The codes in an SVG picture the page made (its markup), drawn by librsvg
+// on white at 8 pixels a unit of its viewBox.
+export function codesInSvg(markup) {
+  return inScratch((dir) => {
+    const svg = markup.includes('xmlns=') ? markup : markup.replace('<svg', '<svg xmlns="http://www.w3.org/2000/svg"');
+    const square = svg.match(/viewBox="0 0 (\d+) \1"/);
+    if (!square) throw new Error(`not a square picture: ${svg.slice(0, 120)}`);
+    const side = Number(square[1]);
+    writeFileSync(path.join(dir, 'code.svg'), svg);
+    run('rsvg-convert', '-w', String(8 * side), '-h', String(8 * side), '-b', 'white',
+      '-o', path.join(dir, 'code.png'), path.join(dir, 'code.svg'));
+    return codesInPicture(path.join(dir, 'code.png'));
+  });
+}
+
+// The codes in a screenshot (PNG bytes).
+export function codesInScreenshot(png) {
+  return inScratch((dir) => {
+    writeFileSync(path.join(dir, 'shot.png'), png);
+    return codesInPicture(path.join(dir, 'shot.png'));
+  });
+}
 
 export function pdfPages(file) {
   const info = run('pdfinfo', file);

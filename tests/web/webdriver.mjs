@@ -284,6 +284,11 @@ export async function openSession(server, { width, height }, testInfo) {
     async setViewport(size) {
       await driver.resizeTo(size);
     },
+    // What the page shows, as PNG bytes: WebKitGTK cannot print, so what
+    // it draws is read from here.
+    async screenshot() {
+      return Buffer.from(await send('GET', '/screenshot'), 'base64');
+    },
     async resizeTo({ width: w, height: h }) {
       // The window is the viewport plus MiniBrowser's own toolbar: grow it
       // by what the toolbar takes, found by measuring once. The page learns
