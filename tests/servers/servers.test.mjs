@@ -67,11 +67,22 @@ test.describe('what the server sends @http', () => {
     }
   });
 
+  // A printed sheet's QR code names the drill's folder with the sheet in
+  // its query, not index.html.
+  test('the folder with a printed sheet in its query gets the drill\'s page', async ({ server }) => {
+    const page = await request(server.url, { 'accept-encoding': 'identity' });
+    const sheet = await request(`${server.url}?sheet=101&problems=12`, { 'accept-encoding': 'identity' });
+    expect(sheet.status).toBe(200);
+    expect(sheet.headers['content-type']).toMatch(/^text\/html\b/);
+    expect(sheet.body.equals(page.body)).toBe(true);
+    expect(sheet.body.equals(fs.readFileSync(fileOf('')))).toBe(true);
+  });
+
   test('a precompressed copy goes to a browser that accepts it, as the file it stands for', async ({
     server,
   }) => {
     expect(compressed).toEqual(expect.arrayContaining(['', 'index.html', 'sw.js', 'manifest.webmanifest']));
-    expect(compressed.filter((n) => HASHED.test(n) && /\.(js|css|wasm)$/.test(n))).toHaveLength(7);
+    expect(compressed.filter((n) => HASHED.test(n) && /\.(js|css|wasm)$/.test(n))).toHaveLength(8);
     for (const name of compressed) {
       const plain = await request(server.url + name, { 'accept-encoding': 'identity' });
       for (const { accept, encoding, suffix } of ENCODINGS) {

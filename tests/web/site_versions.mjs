@@ -121,7 +121,7 @@ async function changeEveryCodeFile(stage) {
   if ((text.match(/<\/title>/g) ?? []).length !== 1) throw new Error('the stage page has no single <title>');
   await writeFile(page, text.replace('</title>', `${V2_TITLE_MARK}</title>`));
   // A statement, not a comment: the site is built without its comments.
-  for (const module of ['drill.js', 'rules.js', 'print.js', 'sheets.js']) {
+  for (const module of ['drill.js', 'rules.js', 'print.js', 'sheets.js', 'qrcodegen.js']) {
     await appendFile(path.join(stage, module), "\nexport const secondBuild = 'v2';\n");
   }
   for (const rules of ['temarik.wasm', 'temarik-print.wasm'])
