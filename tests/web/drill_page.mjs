@@ -172,3 +172,18 @@ export async function typeAnswer(driver, answer) {
   await driver.type(answer.y);
   await driver.press('Enter');
 }
+
+// Holds back a file the page asks for (Playwright's own page; WebKitGTK's
+// WebDriver cannot) until the test lets it through; by default the rules'
+// WebAssembly. Resolves to the function that lets it through.
+export async function holdBack(page, file = /\/temarik\.[0-9a-f]{12}\.wasm$/) {
+  let release;
+  const released = new Promise((resolve) => {
+    release = resolve;
+  });
+  await page.route(file, async (route) => {
+    await released;
+    await route.continue();
+  });
+  return release;
+}

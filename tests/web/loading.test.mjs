@@ -2,24 +2,11 @@
 // and its banners chosen by the HTML and the stylesheet alone, and nothing
 // the learner presses lost while the rules are still on their way.
 import { test, expect } from './fixtures.mjs';
-import { drill, openDrill } from './drill_page.mjs';
+import { drill, holdBack, openDrill } from './drill_page.mjs';
 
-// Holds the rules' WebAssembly back until the test lets it through.
 // These need Playwright's own page: its request routing, a context with
 // script turned off. WebKitGTK's WebDriver has neither.
 test.skip(({ engine }) => engine === 'webkitgtk', "WebKitGTK's WebDriver can neither hold a request back nor turn script off");
-
-async function holdRules(page) {
-  let release;
-  const released = new Promise((resolve) => {
-    release = resolve;
-  });
-  await page.route(/\/temarik\.[0-9a-f]{12}\.wasm$/, async (route) => {
-    await released;
-    await route.continue();
-  });
-  return release;
-}
 
 test('a first visit asks for each file once, and for one source of each banner', async ({ page }) => {
   await page.setViewportSize({ width: 1280, height: 720 });
@@ -95,7 +82,7 @@ test.describe('with no script at all', () => {
 });
 
 test('出題 pressed before the rules are ready poses the first problem once they are', async ({ page }) => {
-  const release = await holdRules(page);
+  const release = await holdBack(page);
   await page.goto('./');
   const d = drill(page);
   await expect(d.pose).toBeFocused();
@@ -113,7 +100,7 @@ test('出題 pressed before the rules are ready poses the first problem once the
 });
 
 test('a held Enter before the rules are ready poses one problem, not one a repeat', async ({ page }) => {
-  const release = await holdRules(page);
+  const release = await holdBack(page);
   await page.goto('./');
   const d = drill(page);
   await expect(d.pose).toBeFocused();
@@ -148,14 +135,7 @@ test('a tap on 出題 the moment it is painted, on Fast 3G with the CPU slowed 4
     uploadThroughput: (750e3 / 8) * 0.9,
   });
   await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
-  let release;
-  const released = new Promise((resolve) => {
-    release = resolve;
-  });
-  await page.route(/\/drill\.[0-9a-f]{12}\.js$/, async (route) => {
-    await released;
-    await route.continue();
-  });
+  const release = await holdBack(page, /\/drill\.[0-9a-f]{12}\.js$/);
   await page.goto('./', { waitUntil: 'commit' });
   const d = drill(page);
   const painted = await page.waitForFunction(

@@ -2,7 +2,7 @@
 // size and a phone's (sheet_rounds.mjs); a press made before the rules are
 // ready, and the same address with the network off after one visit.
 import { test, expect } from './fixtures.mjs';
-import { captions, shows, untilOffline } from './drill_page.mjs';
+import { captions, holdBack, shows, untilOffline } from './drill_page.mjs';
 import { serveSite } from './site_server.mjs';
 import {
   BROKEN_ADDRESSES,
@@ -45,14 +45,7 @@ for (const { device, viewport } of SIZES) {
 // the rules past the test's hold.
 test('出題 pressed before the rules are ready poses the sheet\'s first problem', async ({ driver, page }) => {
   test.skip(driver.engine === 'webkitgtk', "WebKitGTK's WebDriver cannot hold a request back");
-  let release;
-  const released = new Promise((resolve) => {
-    release = resolve;
-  });
-  await page.route(/\/temarik\.[0-9a-f]{12}\.wasm$/, async (route) => {
-    await released;
-    await route.continue();
-  });
+  const release = await holdBack(page);
   await page.goto('index.html?sheet=4321&problems=4');
   await expect(page.locator('#Command1')).toBeFocused();
   await page.locator('#Command1').click();
