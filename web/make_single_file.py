@@ -35,7 +35,7 @@ import sys
 from pathlib import Path
 
 SOURCE = Path(__file__).resolve().parents[1]
-TYPES = {".gif": "image/gif", ".png": "image/png", ".svg": "image/svg+xml",
+TYPES = {".webp": "image/webp", ".png": "image/png", ".svg": "image/svg+xml",
          ".woff2": "font/woff2", ".wasm": "application/wasm"}
 HASHED = r"[0-9a-f]{12}"
 
@@ -84,17 +84,17 @@ def bundle(site, libraries, main, kept_offline):
     module that imports nothing and keeps nothing offline. For each module
     imported, libraries holds its name, its export as it writes it and as
     the bundle writes it, and what the page's module imports of it under
-    the same name."""
+    the same name; kept_offline is the pattern of the call to drop."""
     second = site.text(site.one(rf"{main}\.{HASHED}\.js"))
     parts = []
     for library, exported, inside, imported in libraries:
         first = site.text(site.one(rf"{library}\.{HASHED}\.js"))
         parts.append(replace_once(first, exported, inside, f"{library}.js's export"))
-        second = sub_once(second, rf"import {re.escape(imported)} from '\./{library}\.{HASHED}\.js';\n", "",
+        second = sub_once(second, rf"import ?{re.escape(imported)} ?from'\./{library}\.{HASHED}\.js';", "",
                           f"{main}.js's import of {library}.js")
-    second = replace_once(second, kept_offline, "", f"{main}.js's call that keeps the site offline")
+    second = sub_once(second, kept_offline, "", f"{main}.js's call that keeps the site offline")
     result = "\n".join([*parts, second])
-    if re.search(r"^(import|export)\b", result, flags=re.MULTILINE):
+    if re.search(r"(^|[;}])(import|export)\b", result, flags=re.MULTILINE):
         sys.exit("make_single_file: the modules still import or export something")
     if "</script" in result.lower():
         sys.exit("make_single_file: the modules hold </script, which would end them inside the page")
@@ -164,18 +164,18 @@ def with_policy_and_licences(page, site, licence_files):
 
 def drill_file(site):
     page = without_links_elsewhere(site.text("index.html"), site,
-                                   {"manifest": 1, "apple-touch-icon": 1, "preload": 1, "modulepreload": 1})
+                                   {"manifest": 1, "preload": 1, "modulepreload": 1})
     face = site.one(rf"temarik-gothic\.{HASHED}\.woff2")
     page = replace_once(page, f'url("{face}")', f'url("{site.data_url(face)}")', "the face")
-    for picture in [n for n in site.names if re.fullmatch(rf"(title|credit)(@[23]x)?\.{HASHED}\.(gif|png)", n)]:
+    for picture in [n for n in site.names if re.fullmatch(rf"(title|credit)(@[23]x)?\.{HASHED}\.webp", n)]:
         page = page.replace(picture, site.data_url(picture))
 
     wasm = site.one(rf"temarik\.{HASHED}\.wasm")
-    page = replace_once(page, f"const wasm = '{wasm}';", f"const wasm = '{site.data_url(wasm)}';",
+    page = replace_once(page, f"'{wasm}'", f"'{site.data_url(wasm)}'",
                         "the first script's name of the rules")
     page = no_longer_from_disk(page, "temarik.html")
-    rules = ("rules", "export async function loadRules(", "async function loadRules(", "{ loadRules }")
-    module = bundle(site, [rules], "drill", "if ('serviceWorker' in navigator) keepOffline();\n")
+    rules = ("rules", "export async function loadRules(", "async function loadRules(", "{loadRules}")
+    module = bundle(site, [rules], "drill", r"if\('serviceWorker'in navigator\)[\w$]+\(\);?")
     return with_policy_and_licences(with_module_inside(page, module), site, ["temarik-gothic-LICENSE.txt"])
 
 
@@ -190,9 +190,9 @@ def print_file(site):
                         "the print stylesheet's link")
     page = no_longer_from_disk(page, "temarik-print.html")
 
-    sheets = ("sheets", "export async function loadSheets(", "async function loadSheets(", "{ loadSheets }")
+    sheets = ("sheets", "export async function loadSheets(", "async function loadSheets(", "{loadSheets}")
     codes = ("qrcodegen", "export default qrcodegen;", "", "qrcodegen")
-    module = bundle(site, [sheets, codes], "print", "if ('serviceWorker' in navigator) keepForOffline();\n")
+    module = bundle(site, [sheets, codes], "print", r"if\('serviceWorker'in navigator\)[\w$]+\(\);?")
     wasm = site.one(rf"temarik-print\.{HASHED}\.wasm")
     module = replace_once(module, f"loadSheets('{wasm}')", f"loadSheets('{site.data_url(wasm)}')",
                           "print.js's name of its rules")

@@ -11,11 +11,14 @@ Usage: make_site.py STAGE SITE
   file of one build together with a file of another, whatever order a copy
   of the site over an older one takes, and a server may let browsers keep
   those files for good.
+- The pages lose the comments written for their readers here.
 - The drill's stylesheet and each page's first script go inside the page,
   which its Content-Security-Policy allows by their hashes alone. The scripts lose
-  their comments and indentation, which only the sources need.
-- The service worker is stamped with this build's table of files and their
-  SHA-256 digests, against which it checks every file it keeps offline.
+  their comments and indentation, which only the sources need, and the site's
+  own scripts their blanks and long local names (minify_scripts.mjs).
+- The service worker is stamped with this build's table of files and the
+  start of their SHA-256 digests (a content name carries its own), against
+  which it checks every file it keeps offline.
 - Every text file gets a gzip and a brotli copy beside it.
 
 The same stage gives the same site, byte for byte. SITE is emptied first;
@@ -31,6 +34,7 @@ import sys
 
 import brotli
 import gzip
+import subprocess
 
 # Named after their content. Leaves first: a file is hashed only once the
 # names it refers to are final.
@@ -39,12 +43,12 @@ CONTENT_NAMED = [
     "temarik-print.wasm",
     "temarik-gothic.woff2",
     "temarik-gothic-print.woff2",
-    "title.gif",
-    "title@2x.png",
-    "title@3x.png",
-    "credit.gif",
-    "credit@2x.png",
-    "credit@3x.png",
+    "title.webp",
+    "title@2x.webp",
+    "title@3x.webp",
+    "credit.webp",
+    "credit@2x.webp",
+    "credit@3x.webp",
     "icon.svg",
     "icon-192.png",
     "icon-512.png",
@@ -62,9 +66,13 @@ KEPT_NAMES = ["manifest.webmanifest", *LICENCES]
 CORE = ["./", "drill.js", "rules.js", "temarik.wasm", "temarik-gothic.woff2", "manifest.webmanifest"]
 # The sources of one picture; offline, any of them stands for another.
 VARIANTS = {
-    "title": ["title.gif", "title@2x.png", "title@3x.png"],
-    "credit": ["credit.gif", "credit@2x.png", "credit@3x.png"],
+    "title": ["title.webp", "title@2x.webp", "title@3x.webp"],
+    "credit": ["credit.webp", "credit@2x.webp", "credit@3x.webp"],
 }
+# The site's own scripts, which are shortened: modules, and the pages' first
+# scripts. The vendored library is kept as its authors wrote it.
+MODULES = ["rules.js", "drill.js", "sheets.js", "print.js"]
+FIRST_SCRIPTS = ["early.js", "print_early.js"]
 TEXT_SUFFIXES = (".html", ".js", ".css", ".wasm", ".webmanifest", ".svg", ".txt")
 
 
@@ -75,6 +83,10 @@ def digest(data):
 def content_name(name, data):
     stem, dot, suffix = name.rpartition(".")
     return f"{stem}.{digest(data).hex()[:12]}.{suffix}"
+
+
+# What content_name gives, as the service worker reads it.
+CONTENT_NAME = re.compile(r"\.[0-9a-f]{12}\.[a-z0-9]+$")
 
 
 def rewrite_names(text, names):
@@ -96,6 +108,12 @@ def compact_css(css):
     css = re.sub(r"/\*.*?\*/", "", css, flags=re.S)
     lines = (line.strip() for line in css.splitlines())
     return "\n".join(line for line in lines if line)
+
+
+def compact_page(page):
+    """The page without the comments that stand on lines of their own,
+    which are for its readers here, not for a browser."""
+    return re.sub(r"^<!--.*?-->\n", "", page, flags=re.S | re.M)
 
 
 def compact_script(js):
@@ -125,6 +143,30 @@ def compact_script(js):
     return "\n".join(kept)
 
 
+def imported_names(code):
+    """The names a module imports, under which another module exports them."""
+    found = re.findall(r"^import\s*(?:\{([^}]*)\}|([\w$]+))\s*from\b", code, flags=re.M)
+    return sorted({name.strip() for listed, default in found for name in (listed or default).split(",")})
+
+
+def shortened(scripts):
+    """scripts: {name: (code, is_module)}. Each script with its blanks and
+    long local names gone, by Debian's terser (minify_scripts.mjs); what one
+    module imports of another keeps its name, as a page in one file bundles
+    them as they are."""
+    given = {
+        "scripts": {name: {"code": code, "module": module} for name, (code, module) in scripts.items()},
+        "kept": sorted({name for code, module in scripts.values() if module for name in imported_names(code)}),
+    }
+    here = os.path.dirname(os.path.abspath(__file__))
+    env = dict(os.environ, NODE_PATH="/usr/share/nodejs")
+    done = subprocess.run(["node", os.path.join(here, "minify_scripts.mjs")], input=json.dumps(given).encode(),
+                          capture_output=True, env=env, check=False)
+    if done.returncode != 0:
+        sys.exit(f"make_site: the scripts could not be shortened:\n{done.stderr.decode(errors='replace')}")
+    return json.loads(done.stdout)
+
+
 def replace_once(page, pattern, replacement, what):
     found = re.findall(pattern, page)
     if len(found) != 1:
@@ -151,12 +193,17 @@ def service_worker(template, contents, names):
     table = {"./": contents["index.html"], "print.html": contents["print.html"]}
     table.update({names.get(n, n): contents[names.get(n, n)] for n in CORE[1:]})
     table.update({names[n]: contents[names[n]] for n in CONTENT_NAMED if names[n] not in table})
-    files = {name: base64.b64encode(digest(data)).decode() for name, data in table.items()}
+    files = {name: digest(data).hex() for name, data in table.items()}
     build = hashlib.sha256(json.dumps(files, sort_keys=True).encode()).hexdigest()[:16]
+    # A name made by content_name holds its own digest's start; the others'
+    # are given to 96 bits, past any chance of taking one build's file for
+    # another's.
+    kept_names = {name: files[name][:24] for name in files if not CONTENT_NAME.search(name)}
     variants = {names[v]: group for group, members in VARIANTS.items() for v in members}
     stamps = {
         "@BUILD@": build,
-        "@FILES@": json.dumps(files, indent=2, sort_keys=True),
+        "@FILES@": json.dumps(sorted(files)),
+        "@DIGESTS@": json.dumps(kept_names, sort_keys=True),
         "@CORE@": json.dumps([names.get(n, n) for n in CORE]),
         "@VARIANTS@": json.dumps(variants, sort_keys=True),
     }
@@ -181,9 +228,14 @@ def main(stage, site):
 
     names = {}
     contents = {}
+    # Shortening keeps every string as it is, so the names in them are
+    # rewritten after it.
+    scripts = shortened({name: (read(name).decode("utf-8"), name in MODULES) for name in MODULES + FIRST_SCRIPTS})
     for name in CONTENT_NAMED:
         data = read(name)
-        if name.endswith(".js"):
+        if name in scripts:
+            data = rewrite_names(scripts[name], names).encode("utf-8")
+        elif name.endswith(".js"):
             data = compact_script(rewrite_names(data.decode("utf-8"), names)).encode("utf-8")
         elif name.endswith(".css"):
             data = compact_css(rewrite_names(data.decode("utf-8"), names)).encode("utf-8")
@@ -191,20 +243,22 @@ def main(stage, site):
         contents[names[name]] = data
 
     def first_script(name):
-        return rewrite_names(compact_script(read(name).decode("utf-8")), names)
+        return rewrite_names(scripts[name], names)
 
     sheet = rewrite_names(compact_css(read("drill.css").decode("utf-8")), names)
-    page = page_with_inlined(read("index.html").decode("utf-8"), "early.js", first_script("early.js"),
+    page = page_with_inlined(compact_page(read("index.html").decode("utf-8")), "early.js", first_script("early.js"),
                              "drill.css", sheet)
     contents["index.html"] = rewrite_names(page, names).encode("utf-8")
-    page = page_with_inlined(read("print.html").decode("utf-8"), "print_early.js", first_script("print_early.js"))
+    page = page_with_inlined(compact_page(read("print.html").decode("utf-8")), "print_early.js",
+                             first_script("print_early.js"))
     contents["print.html"] = rewrite_names(page, names).encode("utf-8")
     contents["manifest.webmanifest"] = rewrite_names(read("manifest.webmanifest").decode("utf-8"),
                                                      names).encode("utf-8")
     for name in LICENCES:
         contents[name] = read(name)
     template = read("service_worker.js").decode("utf-8")
-    contents["sw.js"] = compact_script(service_worker(template, contents, names)).encode("utf-8")
+    worker = shortened({"sw.js": (service_worker(template, contents, names), False)})["sw.js"]
+    contents["sw.js"] = worker.encode("utf-8")
 
     fresh_folder(site)
     for name, data in sorted(contents.items()):

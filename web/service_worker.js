@@ -8,8 +8,11 @@
 // install fails, the build already kept goes on serving the page, and the
 // browser tries again on a later visit, when the copy has ended.
 const CACHE = 'temarik-@BUILD@';
-// Each file of the build and the SHA-256 of its body; './' is the page.
+// Each file of the build; './' is the page.
 const FILES = @FILES@;
+// The start of the SHA-256 of each body: a file named after its content
+// carries it in its name (drill.<12 hex digits>.js), the others have it here.
+const DIGESTS = @DIGESTS@;
 // What the page needs to play. The banners and the icon are kept once the
 // page names those this device shows.
 const CORE = @CORE@;
@@ -27,17 +30,18 @@ function nameOf(url) {
   if (!path.startsWith(scope)) return null;
   const name = path.slice(scope.length);
   if (name === '' || name === 'index.html') return './';
-  return name in FILES ? name : null;
+  return FILES.includes(name) ? name : null;
 }
 
-function base64(buffer) {
-  return btoa(String.fromCharCode(...new Uint8Array(buffer)));
+function hex(buffer) {
+  return Array.from(new Uint8Array(buffer), (byte) => byte.toString(16).padStart(2, '0')).join('');
 }
 
 async function isThisBuilds(name, response) {
   if (!response.ok) return false;
   const body = await response.clone().arrayBuffer();
-  return base64(await crypto.subtle.digest('SHA-256', body)) === FILES[name];
+  const expected = DIGESTS[name] ?? name.match(/\.([0-9a-f]{12})\.[a-z0-9]+$/)[1];
+  return hex(await crypto.subtle.digest('SHA-256', body)).startsWith(expected);
 }
 
 // A file of this build, checked. One named after its content is taken from

@@ -18,9 +18,8 @@ const IMMUTABLE = 'public, max-age=31536000, immutable';
 // Kept under their names from one build to the next: always revalidated.
 const REVALIDATED = ['', 'index.html', 'print.html', 'sw.js', 'manifest.webmanifest'];
 // The most a first visit may cost, the service worker's offline copy
-// included, in bytes of the replies' bodies: 36.6 KB in Chromium and
-// WebKitGTK, 39.2 KB in Firefox, which fetches the touch icon as well.
-const FIRST_VISIT_CEILING = 42_000;
+// included, in bytes of the replies' bodies: 35.0 KB in all three engines.
+const FIRST_VISIT_CEILING = 36_000;
 
 // The site's own files ('' is the folder, which is its page) and, of them,
 // those with precompressed copies beside them.
@@ -38,7 +37,7 @@ const TYPES = [
   [/\.woff2$/, /^font\/woff2$/],
   [/\.svg$/, /^image\/svg\+xml\b/],
   [/\.png$/, /^image\/png$/],
-  [/\.gif$/, /^image\/gif$/],
+  [/\.webp$/, /^image\/webp$/],
   [/\.txt$/, /^text\/plain\b/],
 ];
 
@@ -57,7 +56,7 @@ test.describe('what the server sends @http', () => {
   test('each kind of file goes out with its type, and no language', async ({ server }) => {
     expect(names).toEqual(expect.arrayContaining(['index.html', 'print.html', 'sw.js', 'manifest.webmanifest']));
     expect(names.filter((n) => HASHED.test(n)).map((n) => path.extname(n)).sort()).toEqual(
-      expect.arrayContaining(['.js', '.wasm', '.woff2', '.png', '.gif', '.svg']));
+      expect.arrayContaining(['.js', '.wasm', '.woff2', '.png', '.webp', '.svg']));
     for (const name of served) {
       const reply = await request(server.url + name, { 'accept-encoding': 'identity' });
       const [, type] = TYPES.find(([pattern]) => pattern.test(name)) ?? [null, /^$/];

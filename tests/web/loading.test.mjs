@@ -25,7 +25,7 @@ test('a first visit asks for each file once, and for one source of each banner',
   for (const banner of ['title', 'credit']) {
     const sources = asked.filter((p) => p.startsWith(`/${banner}`));
     expect(sources).toHaveLength(1);
-    expect(sources[0]).toMatch(new RegExp(`^/${banner}@3x\\.[0-9a-f]{12}\\.png$`));
+    expect(sources[0]).toMatch(new RegExp(`^/${banner}@3x\\.[0-9a-f]{12}\\.webp$`));
   }
 });
 

@@ -16,7 +16,7 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
   '.svg': 'image/svg+xml',
   '.png': 'image/png',
-  '.gif': 'image/gif',
+  '.webp': 'image/webp',
   '.txt': 'text/plain; charset=utf-8',
 };
 
