@@ -84,12 +84,17 @@ def bundle(site, libraries, main, kept_offline):
     module that imports nothing and keeps nothing offline. For each module
     imported, libraries holds its name, its export as it writes it and as
     the bundle writes it, and what the page's module imports of it under
-    the same name; kept_offline is the pattern of the call to drop."""
+    the same name; kept_offline is the pattern of the call to drop. Each
+    module imported runs in a function of its own, which gives back what it
+    exports: the site's modules are shortened one by one, and two of them
+    may each have a name of their own that is the same."""
     second = site.text(site.one(rf"{main}\.{HASHED}\.js"))
     parts = []
     for library, exported, inside, imported in libraries:
         first = site.text(site.one(rf"{library}\.{HASHED}\.js"))
-        parts.append(replace_once(first, exported, inside, f"{library}.js's export"))
+        binding = imported.strip("{}")
+        body = replace_once(first, exported, inside, f"{library}.js's export")
+        parts.append(f"const {binding} = (() => {{\n{body}\nreturn {binding};\n}})();")
         second = sub_once(second, rf"import ?{re.escape(imported)} ?from'\./{library}\.{HASHED}\.js';", "",
                           f"{main}.js's import of {library}.js")
     second = sub_once(second, kept_offline, "", f"{main}.js's call that keeps the site offline")
