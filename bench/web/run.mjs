@@ -143,7 +143,14 @@ async function startup(browser, url, condition, onResponse) {
     (scripted) => window.marks.whole && window.marks['first-contentful-paint'] && (!scripted || window.marks.ready),
     scripted,
   );
-  const marks = await page.evaluate(() => window.marks);
+  const marks = await page.evaluate(() => ({
+    ...window.marks,
+    // When each file had come, by the kind of file it is.
+    arrived: Object.fromEntries(performance.getEntriesByType('resource').map((entry) => [
+      entry.name.replace(/.*\//, '').replace(/\.[0-9a-f]{12}\./, '.').replace(/@[23]x/, ''),
+      entry.responseEnd,
+    ])),
+  }));
   if (onResponse) await page.waitForLoadState('networkidle');
   await context.close();
   return marks;
@@ -328,6 +335,16 @@ try {
       ` ratio ${ratio(m('drill', 'first-contentful-paint'), m('scriptless', 'first-contentful-paint'))}`);
     console.log(`  first screen whole: drill ${ms(m('drill', 'whole'))}, no script ${ms(whole)},` +
       ` ratio ${ratio(m('drill', 'whole'), whole)}`);
+    // Where the time goes: when the files each page waits for had come, and
+    // how much the ratio moves from one pair of runs to the next.
+    const came = (name, file) => median(marks[name].map((mark) => mark.arrived[file] ?? NaN));
+    console.log(`  drill: modules came ${ms(Math.max(came('drill', 'drill.js'), came('drill', 'rules.js')))},` +
+      ` its WebAssembly ${ms(came('drill', 'temarik.wasm'))}, the face ${ms(came('drill', 'temarik-gothic.woff2'))};` +
+      ` no script: the face ${ms(came('scriptless', 'temarik-gothic.woff2'))},` +
+      ` the title ${ms(came('scriptless', 'title.webp'))}, the credit ${ms(came('scriptless', 'credit.webp'))}`);
+    const pairs = marks.drill.map((mark, i) => mark.ready / marks.scriptless[i].whole).sort((a, b) => a - b);
+    const at = (q) => pairs[Math.min(pairs.length - 1, Math.floor(q * pairs.length))].toFixed(2);
+    console.log(`  ratio of each pair: least ${at(0)}, quartiles ${at(0.25)} ${at(0.5)} ${at(0.75)}, most ${at(1)}`);
     for (const key of ['ready', 'listening']) {
       const lead = marks.drill.map((mark) => mark[key] - mark['first-contentful-paint']);
       console.log(`  drill ${key === 'ready' ? 'ready' : 'taking presses'} minus its own first contentful paint:` +
