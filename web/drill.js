@@ -290,6 +290,7 @@ for (const box of [Text1, Text2]) {
   box.addEventListener('focus', Text_GotFocus);
   box.addEventListener('keydown', Text_KeyDown);
 }
+early.focusFirst();
 for (const button of early.takePresses()) {
   if (button === Command1 && !isGoing(Command1)) Command1_Click();
   else if (button === Command2 && !isGoing(Command2)) Command2_Click();

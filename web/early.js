@@ -4,8 +4,9 @@
 // - the rules' WebAssembly is asked for at once, beside the module;
 // - a press on a button is kept, for the module to act on once the rules
 //   are ready: 出題 works from the moment it is painted;
-// - 出題 takes the keyboard, unless the page is inside another page's
-//   frame, whose own fields the learner may be typing into;
+// - 出題 takes the keyboard as it is first painted, unless the page is
+//   inside another page's frame, whose own fields the learner may be typing
+//   into;
 // - a page whose module or rules never came (a site caught halfway
 //   through being copied over) tries again by itself, a little later each
 //   time, until they do, and says so meanwhile;
@@ -78,5 +79,16 @@
   document.querySelector('script[type=module]').addEventListener('error', () => early.retry());
   addEventListener('error', () => early.started || early.retry());
 
-  if (!early.framed) document.getElementById('Command1').focus({ preventScroll: true });
+  // 出題 takes the keyboard in the frame that first paints it, or when the
+  // rules are ready if that comes first (the module asks then). Asked for
+  // while the page is still being read, the focus would have the browser lay
+  // out the half-read page there and then, which the first paint lays out
+  // again: on a slow processor, a tenth of the time the page takes to start.
+  early.focusFirst = () => {
+    const held = document.activeElement;
+    if (!early.framed && (!held || held === document.body)) {
+      document.getElementById('Command1').focus({ preventScroll: true });
+    }
+  };
+  requestAnimationFrame(early.focusFirst);
 })();

@@ -93,25 +93,40 @@ async function serve(dir) {
 // ready, when it first took a press (its module has run and put the focus
 // on 出題), its first paint and first contentful paint, and when its first
 // screen was whole (the face loaded, every picture decoded, the next frame).
+// It says on the console when it has them all: waiting with
+// page.waitForFunction would put Playwright's own script, tens of
+// milliseconds of work at CPU 4×, into the page while it starts, at a moment
+// that differs from run to run.
 function watchPage() {
   window.marks = {};
+  const scripted = () => document.querySelector('script[type="module"]') !== null;
+  const check = () => {
+    const { whole, ready } = window.marks;
+    if (whole && window.marks['first-contentful-paint'] && (ready || !scripted()) && !window.marks.told) {
+      window.marks.told = true;
+      console.debug('temarik-bench: marks taken');
+    }
+  };
   addEventListener('focusin', () => {
     window.marks.listening ??= performance.now();
   });
   new MutationObserver((_, observer) => {
     if (document.documentElement?.dataset.ready) {
       window.marks.ready = performance.now();
+      check();
       observer.disconnect();
     }
   }).observe(document, { attributes: true, subtree: true, attributeFilter: ['data-ready'] });
   new PerformanceObserver((list) => {
     for (const entry of list.getEntries()) window.marks[entry.name] = entry.startTime;
+    check();
   }).observe({ type: 'paint', buffered: true });
   addEventListener('DOMContentLoaded', async () => {
     await document.fonts.ready;
     await Promise.all([...document.images].map((img) => img.decode().catch(() => {})));
     requestAnimationFrame(() => {
       window.marks.whole = performance.now();
+      check();
     });
   });
 }
@@ -137,12 +152,9 @@ async function startup(browser, url, condition, onResponse) {
   const page = await context.newPage();
   await CONDITIONS[condition](await context.newCDPSession(page));
   if (onResponse) page.on('response', onResponse);
+  const taken = page.waitForEvent('console', (message) => message.text() === 'temarik-bench: marks taken');
   await page.goto(url);
-  const scripted = !url.includes('noscript') && !url.includes('bare');
-  await page.waitForFunction(
-    (scripted) => window.marks.whole && window.marks['first-contentful-paint'] && (!scripted || window.marks.ready),
-    scripted,
-  );
+  await taken;
   const marks = await page.evaluate(() => ({
     ...window.marks,
     // When each file had come, by the kind of file it is.
