@@ -314,6 +314,7 @@ function keepForOffline() {
 }
 
 start().catch((error) => {
-  notes.replaceChildren(element('p', 'trouble', `プリントを作れませんでした。ページを読み込み直してください。（${error.message}）`));
+  document.getElementById('trouble').textContent =
+    `プリントを作れませんでした。ページを読み込み直してください。（${error.message}）`;
   for (const field of form.elements) field.disabled = true;
 });

@@ -7,12 +7,9 @@
   const early = { started: false };
   const unplayable = () => {
     if (early.started) return;
-    const trouble = document.createElement('p');
-    trouble.className = 'trouble';
-    trouble.textContent = location.protocol === 'file:'
+    document.getElementById('trouble').textContent = location.protocol === 'file:'
       ? 'このページは、ウェブサーバーに置いて開くためのものです。ファイルを直接開くときは、temarik フォルダーのとなりにある temarik-print.html を開いてください。'
       : 'プリントのページを読み込めませんでした。ページを読み込み直してください。';
-    document.getElementById('notes').replaceChildren(trouble);
     for (const field of document.querySelectorAll('#settings input')) field.disabled = true;
   };
   self.temarikPrintEarly = early;

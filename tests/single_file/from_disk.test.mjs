@@ -10,6 +10,9 @@ import { test, expect } from '../web/fixtures.mjs';
 import { poll } from '../web/drill_page.mjs';
 import { serveSite } from '../web/site_server.mjs';
 
+// MiniBrowser's window is never narrower than 447 px.
+const PHONE = { width: 448, height: 600 };
+
 // The unzipped folder beside the files that open from disk.
 const folder = (driver) => path.join(path.dirname(fileURLToPath(driver.baseURL)), 'temarik');
 
@@ -38,6 +41,7 @@ const FOLDER_PAGES = [
       ready: document.documentElement.dataset.ready ?? null,
       words: document.getElementById('trouble').textContent,
       role: document.getElementById('trouble').getAttribute('role'),
+      inView: document.getElementById('trouble').getBoundingClientRect().bottom <= innerHeight,
       usable: [document.getElementById('Command1')].filter((c) => !c.disabled).map((c) => c.id),
     }),
     plays: async (driver) => {
@@ -50,8 +54,9 @@ const FOLDER_PAGES = [
     oneFile: 'temarik-print.html',
     state: () => ({
       ready: document.documentElement.dataset.ready ?? null,
-      words: document.getElementById('notes').textContent,
-      role: document.getElementById('notes').getAttribute('role'),
+      words: document.getElementById('trouble').textContent,
+      role: document.getElementById('trouble').getAttribute('role'),
+      inView: document.getElementById('trouble').getBoundingClientRect().bottom <= innerHeight,
       usable: [...document.querySelectorAll('#settings input, #settings button')].filter((c) => !c.disabled)
         .map((c) => c.id),
     }),
@@ -66,6 +71,9 @@ for (const { page, oneFile, state, plays } of FOLDER_PAGES) {
     driver,
   }, testInfo) => {
     allowRefusals(driver);
+    // A small phone held upright, as narrow as every engine's window goes: the
+    // words are in view without scrolling.
+    await driver.setViewport(PHONE);
     await driver.goto(pathToFileURL(path.join(folder(driver), page)).href);
     const startedOrSaid = async () => {
       const now = await driver.evaluate(state);
@@ -81,8 +89,9 @@ for (const { page, oneFile, state, plays } of FOLDER_PAGES) {
     }
     expect(seen.words).toContain('ウェブサーバー');
     expect(seen.words).toContain(oneFile);
-    // Heard by a screen reader as it comes.
+    // Heard by a screen reader as it comes, and seen at once.
     expect(['alert', 'status']).toContain(seen.role);
+    expect(seen.inView, 'the words are below the fold').toBe(true);
     expect(seen.usable, 'controls that look usable on a page that cannot work').toEqual([]);
   });
 }

@@ -188,7 +188,7 @@ test('a page whose module is not there yet tries again until it is, and then pla
 // offers nothing to press that would do nothing, while the drill tries
 // again by itself.
 const DRILL = { page: './', words: '#trouble', controls: '#Command1' };
-const PRINT = { page: 'print.html', words: '#notes', controls: '#settings input, #print' };
+const PRINT = { page: 'print.html', words: '#trouble', controls: '#settings input, #print' };
 const NEVER_COME = [
   { ...DRILL, what: "the drill's module", missing: /\/drill\.[0-9a-f]{12}\.js$/ },
   { ...DRILL, what: "the drill's WebAssembly", missing: /\/temarik\.[0-9a-f]{12}\.wasm$/ },
