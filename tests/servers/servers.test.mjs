@@ -18,7 +18,7 @@ const IMMUTABLE = 'public, max-age=31536000, immutable';
 // Kept under their names from one build to the next: always revalidated.
 const REVALIDATED = ['', 'index.html', 'print.html', 'sw.js', 'manifest.webmanifest'];
 // The most a first visit may cost, the service worker's offline copy
-// included, in bytes of the replies' bodies: 35.0 KB in all three engines.
+// included, in bytes of the replies' bodies: 35.1 KB in all three engines.
 const FIRST_VISIT_CEILING = 36_000;
 
 // The site's own files ('' is the folder, which is its page) and, of them,
