@@ -83,6 +83,13 @@ export const test = base.extend({
     // The sites the test opened (openDrill adds a server of the test's own).
     driver.sites = new Set([new URL(baseURL).origin]);
     await use(driver);
+    // What WebKitWebDriver and MiniBrowser last wrote, beside a failure: a
+    // web process that crashed or hung says so only there.
+    if (engine === 'webkitgtk' && testInfo.status !== testInfo.expectedStatus && engineBrowser.said) {
+      const said = engineBrowser.said();
+      console.log(`webkitgtk, after "${testInfo.title}" failed:\n${said}`);
+      await testInfo.attach('webkitgtk', { body: said, contentType: 'text/plain' });
+    }
     const inSite = (url) => url.startsWith('data:') || driver.sites.has(new URL(url).origin);
     const troubles = (await driver.troubles()).filter((t) => !t.request || !inSite(t.request));
     await driver.close();
