@@ -84,7 +84,21 @@
   // while the page is still being read, the focus would have the browser lay
   // out the half-read page there and then, which the first paint lays out
   // again: on a slow processor, a tenth of the time the page takes to start.
+  // Enter or Space pressed before then would have pressed 出題, had it held
+  // the focus already: it is kept as that press, and 出題 takes the focus
+  // at once.
+  const keyBeforeFocus = (event) => {
+    if (early.framed || document.activeElement !== document.body) return;
+    if (event.key !== 'Enter' && event.key !== ' ') return;
+    const pose = document.getElementById('Command1');
+    if (pose.disabled) return;
+    early.focusFirst();
+    presses.push(pose);
+    event.preventDefault();
+  };
+  addEventListener('keydown', keyBeforeFocus, true);
   early.focusFirst = () => {
+    removeEventListener('keydown', keyBeforeFocus, true);
     const held = document.activeElement;
     if (!early.framed && (!held || held === document.body)) {
       document.getElementById('Command1').focus({ preventScroll: true });

@@ -99,6 +99,30 @@ test('出題 pressed before the rules are ready poses the first problem once the
   await expect(d.pose).toBeHidden();
 });
 
+// 出題 takes the focus in the frame that first paints the page; a key
+// pressed before that frame still presses it. The frame is made to wait
+// here by keeping the first script's call for it from ever running.
+for (const key of ['Enter', ' ']) {
+  test(`${key === ' ' ? 'Space' : key} pressed before 出題 has the focus presses it`, async ({ page }) => {
+    await page.addInitScript(() => {
+      const later = window.requestAnimationFrame.bind(window);
+      let first = true;
+      window.requestAnimationFrame = (callback) => (first ? ((first = false), 0) : later(callback));
+    });
+    const release = await holdBack(page);
+    await page.goto('./');
+    const d = drill(page);
+    await expect(d.pose).toBeVisible();
+    expect(await page.evaluate(() => document.activeElement === document.body)).toBe(true);
+    await page.keyboard.press(key);
+    await expect(d.pose).toBeFocused();
+
+    release();
+    await expect(d.heading).toHaveText('第1問');
+    await expect(d.x).toBeFocused();
+  });
+}
+
 test('a held Enter before the rules are ready poses one problem, not one a repeat', async ({ page }) => {
   const release = await holdBack(page);
   await page.goto('./');
