@@ -39,7 +39,16 @@ void DrillBehaviour::BeginEvent(BoxTexts now) {
     screen_.announcement.clear();
 }
 
-void DrillBehaviour::Pose() {
+bool DrillBehaviour::TakesPress(const std::optional<PointerPress>& press) {
+    if (doubleClick_.Takes(press)) return true;
+    screen_.focusTo = screen_.poseShown ? Focusable::Command1 : Focusable::Text1;
+    screen_.announcement.clear();
+    return false;
+}
+
+void DrillBehaviour::Pose(const std::optional<PointerPress>& press) {
+    if (!TakesPress(press)) return;
+    doubleClick_.Swapped(press);
     BeginEvent({});
     const auto next = static_cast<std::size_t>(state_.problemNo);
     if (next < sheetProblems_.size())
@@ -57,11 +66,11 @@ void DrillBehaviour::Pose() {
         screen_.announcement = SheetOpening(sheet_->number) + screen_.announcement;
 }
 
-void DrillBehaviour::Judge(BoxTexts now) {
+void DrillBehaviour::Judge(BoxTexts now, const std::optional<PointerPress>& press) {
     BeginEvent(now);
     // "判定" is only ever shown once a problem is posed; a face that lets a
     // stray activation through must not judge the zeroed state.
-    if (screen_.poseShown) return;
+    if (screen_.poseShown || !TakesPress(press)) return;
     const bool right =
         IsCorrect(state_, ReadAnswerBox(screen_.text1), ReadAnswerBox(screen_.text2));
     ShowVerdict(right);
@@ -70,6 +79,7 @@ void DrillBehaviour::Judge(BoxTexts now) {
     screen_.text1.clear();
     screen_.text2.clear();
     if (right) {
+        doubleClick_.Swapped(press);
         screen_.poseShown = true;
         screen_.focusTo = Focusable::Command1;
     } else {
@@ -86,6 +96,9 @@ void DrillBehaviour::EnterBox(Box box, Entry how, BoxTexts now) {
 void DrillBehaviour::PressEnter(Box box, BoxTexts now, bool repeated) {
     BeginEvent(now);
     if (repeated) return;
+    // A learner who has typed into the row has seen the problem: a press on
+    // a button after this is theirs, however soon it comes.
+    doubleClick_.Swapped(std::nullopt);
     if (box == Box::Text1) {
         if (screen_.drillShown) screen_.focusTo = Focusable::Text2;
         return;

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "double_click_guard.h"
 #include "drill_screen.h"
 #include "drill_state.h"
 #include "random_source.h"
@@ -40,11 +41,12 @@ public:
     const DrillState& state() const { return state_; }
     const std::optional<SheetChoice>& sheet() const { return sheet_; }
 
-    // "出題" activated: a new problem (the sheet's next while there is
-    // one), the boxes and the mark blank, the focus into the χ box.
-    void Pose();
+    // "出題" activated, by the keyboard or by a pointer's press: a new
+    // problem (the sheet's next while there is one), the boxes and the mark
+    // blank, the focus into the χ box.
+    void Pose(const std::optional<PointerPress>& press = std::nullopt);
     // "判定" activated: reads and judges both boxes.
-    void Judge(BoxTexts now);
+    void Judge(BoxTexts now, const std::optional<PointerPress>& press = std::nullopt);
     // The focus came into a box.
     void EnterBox(Box box, Entry how, BoxTexts now);
     // Enter pressed in a box. A held (auto-repeated) Enter does nothing.
@@ -57,6 +59,9 @@ private:
     void ShowProblem();
     void ShowVerdict(bool right);
     void BeginEvent(BoxTexts now);
+    // Whether the button shown takes this press; when it does not, the
+    // focus goes back where the press that showed the button sent it.
+    bool TakesPress(const std::optional<PointerPress>& press);
     // Whether the problem shown is the sheet's problem n, counted from 1.
     bool ShowsSheetProblem(std::size_t n) const;
 
@@ -66,6 +71,7 @@ private:
     std::vector<SheetProblem> sheetProblems_;
     DrillState state_;
     DrillScreen screen_;
+    DoubleClickGuard doubleClick_;
 };
 
 }  // namespace temarik

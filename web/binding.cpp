@@ -52,6 +52,11 @@ struct PageScreen {
     std::uint32_t poseShown;
 };
 
+std::optional<temarik::PointerPress> PressOf(int pointer, double at, double interval) {
+    if (pointer <= 0) return std::nullopt;
+    return temarik::PointerPress{pointer, at, interval};
+}
+
 Text TextOf(std::u16string_view text) {
     return {text.data(), static_cast<std::uint32_t>(text.size())};
 }
@@ -74,8 +79,8 @@ public:
         return text.data();
     }
 
-    void Pose() { drill_.Pose(); }
-    void Judge() { drill_.Judge(Now()); }
+    void Pose(std::optional<temarik::PointerPress> press) { drill_.Pose(press); }
+    void Judge(std::optional<temarik::PointerPress> press) { drill_.Judge(Now(), press); }
     void EnterBox(int box, bool returned) {
         drill_.EnterBox(BoxOf(box), returned ? Entry::Returned : Entry::MovedWithinWindow, Now());
     }
@@ -130,8 +135,15 @@ EMSCRIPTEN_KEEPALIVE const page::Text* temarik_title(PageDrill* drill) { return 
 EMSCRIPTEN_KEEPALIVE char16_t* temarik_box_text(PageDrill* drill, int box, std::uint32_t length) {
     return drill->BoxText(box, length);
 }
-EMSCRIPTEN_KEEPALIVE void temarik_pose(PageDrill* drill) { drill->Pose(); }
-EMSCRIPTEN_KEEPALIVE void temarik_judge(PageDrill* drill) { drill->Judge(); }
+// A button is activated by the keyboard (pointer 0) or by the press of a
+// pointing device (pointer above 0) at `at` milliseconds, the double-click
+// interval being `interval` milliseconds.
+EMSCRIPTEN_KEEPALIVE void temarik_pose(PageDrill* drill, int pointer, double at, double interval) {
+    drill->Pose(page::PressOf(pointer, at, interval));
+}
+EMSCRIPTEN_KEEPALIVE void temarik_judge(PageDrill* drill, int pointer, double at, double interval) {
+    drill->Judge(page::PressOf(pointer, at, interval));
+}
 EMSCRIPTEN_KEEPALIVE void temarik_enter_box(PageDrill* drill, int box, int returned) {
     drill->EnterBox(box, returned != 0);
 }

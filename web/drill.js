@@ -55,13 +55,34 @@ function isComposing(event) {
 }
 
 function Command1_Click() {
-  drill.pose();
+  drill.pose(takePress(Command1));
   draw();
 }
 
 function Command2_Click() {
-  drill.judge(...boxTexts());
+  drill.judge(...boxTexts(), takePress(Command2));
   draw();
+}
+
+// A button clicks once the pointer is let go, so its press is kept until
+// then: the drill tells the second click of a double click by the device
+// and the time of each press. A key pressed meanwhile makes the click the
+// keyboard's. Every touch of a screen is one device, as a double tap is two
+// touches. A page cannot ask the platform's double-click interval; this is
+// the longest any desktop sets by default.
+const POINTERS = { mouse: 1, pen: 2, touch: 3 };
+const DOUBLE_CLICK_MS = 500;
+let buttonPress = null;
+
+function Command_PointerDown(event) {
+  const pointer = POINTERS[event.pointerType] ?? 4;
+  buttonPress = { button: event.currentTarget, pointer, at: event.timeStamp, interval: DOUBLE_CLICK_MS };
+}
+
+function takePress(button) {
+  const press = buttonPress?.button === button ? buttonPress : null;
+  buttonPress = null;
+  return press;
 }
 
 function Text_GotFocus(event) {
@@ -90,6 +111,7 @@ function Text_KeyDown(event) {
 
 // A held Enter would press the focused button again with every repeat.
 function Command_KeyDown(event) {
+  buttonPress = null;
   if (isEnter(event) && !temarik.DrillBehaviour.buttonTakesEnter(event.repeat)) {
     event.preventDefault();
   }
@@ -285,7 +307,10 @@ if (drill.title) document.title = drill.title;
 // press, so a held key poses one problem, not many.
 Command1.addEventListener('click', Command1_Click);
 Command2.addEventListener('click', Command2_Click);
-for (const button of [Command1, Command2]) button.addEventListener('keydown', Command_KeyDown);
+for (const button of [Command1, Command2]) {
+  button.addEventListener('keydown', Command_KeyDown);
+  button.addEventListener('pointerdown', Command_PointerDown);
+}
 for (const box of [Text1, Text2]) {
   box.addEventListener('focus', Text_GotFocus);
   box.addEventListener('keydown', Text_KeyDown);

@@ -21,6 +21,8 @@ function wholeNumber(given) {
   return /^[+-]?\d+$/.test(text) ? Number(text) : NaN;
 }
 
+const pressArgs = (press) => (press ? [press.pointer, press.at, press.interval] : [0, 0, 0]);
+
 // Compiles and starts the rules from the WebAssembly's address, compiling
 // as it arrives (from `response`, when the page has already asked for it),
 // or from its bytes; resolves to { DrillBehaviour }.
@@ -80,13 +82,17 @@ export async function loadRules(wasm, response) {
       }
     }
 
-    pose() {
-      c.temarik_pose(this.#drill);
+    // `press`: the pointer's press that activated the button, as
+    // { pointer, at, interval } (a device's number above 0, when it went
+    // down and the double-click interval, in milliseconds); null for the
+    // keyboard.
+    pose(press = null) {
+      c.temarik_pose(this.#drill, ...pressArgs(press));
     }
 
-    judge(text1, text2) {
+    judge(text1, text2, press = null) {
       this.#boxes(text1, text2);
-      c.temarik_judge(this.#drill);
+      c.temarik_judge(this.#drill, ...pressArgs(press));
     }
 
     enterBox(id, returned, text1, text2) {

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "drill_behaviour.h"
@@ -51,6 +52,8 @@ private:
     void withdrawNewsOnceFocusLeft();
     void withdrawNews();
     bool filterAnswerBoxEvent(QLineEdit* box, QEvent* event);
+    void noteButtonPress(QEvent* event);
+    std::optional<temarik::PointerPress> takeButtonPress();
 
     // Drawing the behaviour's screen onto the controls.
     void draw();
@@ -65,6 +68,9 @@ private:
     // What the boxes held when the last event came in; the behaviour reads
     // them through views.
     std::u16string text1Now_, text2Now_;
+    // The pointer's press on a button whose click is under way; none when
+    // the keyboard presses it.
+    std::optional<temarik::PointerPress> buttonPress_;
     // The control whose description carries the last news, if any.
     QWidget* newsHolder_ = nullptr;
 

@@ -230,3 +230,21 @@ test('a drill with no sheet given is the drill of a page with no address', () =>
   drill.pose();
   assert.match(drill.screen().announcement, /^第1問、/);
 });
+
+// The page hands each pointer's press through as three numbers; a slip in
+// their order (the time taken for the device) would let the second click of
+// a double click through, or refuse every click.
+test("a double click's second press on the button it showed does nothing; the keyboard's and a later one do", () => {
+  const mouse = (at) => ({ pointer: 1, at, interval: 500 });
+  const drill = new temarik.DrillBehaviour();
+  drill.pose(mouse(10_000));
+  drill.judge('', '', mouse(10_120));
+  assert.equal(drill.screen().verdictMark, '');
+  assert.equal(drill.screen().focusTo, 'Text1');
+  drill.judge(...rightAnswer(drill.screen()), mouse(10_700));
+  assert.equal(drill.screen().verdictMark, '○');
+  drill.pose(mouse(10_800));
+  assert.equal(drill.screen().heading, '第1問');
+  drill.pose();
+  assert.equal(drill.screen().heading, '第2問');
+});
