@@ -10,6 +10,10 @@ struct PointerPress {
     // a touch screen; every touch of one screen is the same device, as a
     // double tap is two touches).
     int pointer = 0;
+    // The face's count of pointer presses, anywhere in the drill, up to and
+    // including this one: a press elsewhere between two presses on the
+    // buttons (into a box, say) ends any double click.
+    long long sequence = 0;
     // When the press went down, in milliseconds on the face's own clock.
     double downAtMs = 0;
     // The platform's double-click interval at that moment, in milliseconds.
@@ -20,7 +24,7 @@ struct PointerPress {
 // other there. The second click of a double click then lands on a button
 // the learner has not yet seen: 判定 would judge a problem just posed, or
 // 出題 pose the next one before the ○ was seen. This tells such a press
-// from a deliberate one: the same device, pressing again within the
+// from a deliberate one: the same device's very next press, within the
 // double-click interval of the press that made the button appear.
 // Presses from the keyboard (no PointerPress) are always taken.
 class DoubleClickGuard {

@@ -52,9 +52,13 @@ struct PageScreen {
     std::uint32_t poseShown;
 };
 
-std::optional<temarik::PointerPress> PressOf(int pointer, double at, double interval) {
+std::optional<temarik::PointerPress> PressOf(int pointer, double sequence, double at,
+                                             double interval) {
     if (pointer <= 0) return std::nullopt;
-    return temarik::PointerPress{pointer, at, interval};
+    // The page counts its presses one by one; anything else is no count.
+    const bool counted = sequence >= 0 && sequence < 1e15;
+    return temarik::PointerPress{pointer, counted ? static_cast<long long>(sequence) : 0, at,
+                                 interval};
 }
 
 Text TextOf(std::u16string_view text) {
@@ -136,13 +140,15 @@ EMSCRIPTEN_KEEPALIVE char16_t* temarik_box_text(PageDrill* drill, int box, std::
     return drill->BoxText(box, length);
 }
 // A button is activated by the keyboard (pointer 0) or by the press of a
-// pointing device (pointer above 0) at `at` milliseconds, the double-click
-// interval being `interval` milliseconds.
-EMSCRIPTEN_KEEPALIVE void temarik_pose(PageDrill* drill, int pointer, double at, double interval) {
-    drill->Pose(page::PressOf(pointer, at, interval));
+// pointing device (pointer above 0), the page's `sequence`th press, at `at`
+// milliseconds, the double-click interval being `interval` milliseconds.
+EMSCRIPTEN_KEEPALIVE void temarik_pose(PageDrill* drill, int pointer, double sequence, double at,
+                                       double interval) {
+    drill->Pose(page::PressOf(pointer, sequence, at, interval));
 }
-EMSCRIPTEN_KEEPALIVE void temarik_judge(PageDrill* drill, int pointer, double at, double interval) {
-    drill->Judge(page::PressOf(pointer, at, interval));
+EMSCRIPTEN_KEEPALIVE void temarik_judge(PageDrill* drill, int pointer, double sequence, double at,
+                                        double interval) {
+    drill->Judge(page::PressOf(pointer, sequence, at, interval));
 }
 EMSCRIPTEN_KEEPALIVE void temarik_enter_box(PageDrill* drill, int box, int returned) {
     drill->EnterBox(box, returned != 0);

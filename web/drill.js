@@ -70,13 +70,22 @@ function Command2_Click() {
 // keyboard's. Every touch of a screen is one device, as a double tap is two
 // touches. A page cannot ask the platform's double-click interval; this is
 // the longest any desktop sets by default.
+// Every press in the page is counted: one elsewhere between two presses
+// on the buttons ends any double click.
 const POINTERS = { mouse: 1, pen: 2, touch: 3 };
 const DOUBLE_CLICK_MS = 500;
 let buttonPress = null;
+let pressesSeen = 0;
+addEventListener('pointerdown', () => { pressesSeen += 1; }, true);
 
 function Command_PointerDown(event) {
-  const pointer = POINTERS[event.pointerType] ?? 4;
-  buttonPress = { button: event.currentTarget, pointer, at: event.timeStamp, interval: DOUBLE_CLICK_MS };
+  buttonPress = {
+    button: event.currentTarget,
+    pointer: POINTERS[event.pointerType] ?? 4,
+    sequence: pressesSeen,
+    at: event.timeStamp,
+    interval: DOUBLE_CLICK_MS,
+  };
 }
 
 function takePress(button) {

@@ -21,7 +21,8 @@ function wholeNumber(given) {
   return /^[+-]?\d+$/.test(text) ? Number(text) : NaN;
 }
 
-const pressArgs = (press) => (press ? [press.pointer, press.at, press.interval] : [0, 0, 0]);
+const pressArgs = (press) =>
+  press ? [press.pointer, press.sequence, press.at, press.interval] : [0, 0, 0, 0];
 
 // Compiles and starts the rules from the WebAssembly's address, compiling
 // as it arrives (from `response`, when the page has already asked for it),
@@ -83,9 +84,9 @@ export async function loadRules(wasm, response) {
     }
 
     // `press`: the pointer's press that activated the button, as
-    // { pointer, at, interval } (a device's number above 0, when it went
-    // down and the double-click interval, in milliseconds); null for the
-    // keyboard.
+    // { pointer, sequence, at, interval } (a device's number above 0, the
+    // count of presses in the page up to this one, when it went down and
+    // the double-click interval, in milliseconds); null for the keyboard.
     pose(press = null) {
       c.temarik_pose(this.#drill, ...pressArgs(press));
     }

@@ -158,7 +158,16 @@ QWidget* Form1::focusable(temarik::Focusable which) const {
     return nullptr;
 }
 
+// The boxes and the buttons take their presses; a press anywhere else (a
+// label, the background) comes on to the window, a double click as a press.
+void Form1::mousePressEvent(QMouseEvent* event) {
+    ++pressesSeen_;
+    QWidget::mousePressEvent(event);
+}
+
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        ++pressesSeen_;
     if (watched == Text1 || watched == Text2)
         return filterAnswerBoxEvent(static_cast<QLineEdit*>(watched), event);
     if (watched == Command1 || watched == Command2) noteButtonPress(event);
@@ -179,7 +188,7 @@ void Form1::noteButtonPress(QEvent* event) {
         case QEvent::MouseButtonDblClick: {
             const auto* mouse = static_cast<QMouseEvent*>(event);
             buttonPress_ = temarik::PointerPress{
-                static_cast<int>(mouse->pointingDevice()->type()),
+                static_cast<int>(mouse->pointingDevice()->type()), pressesSeen_,
                 static_cast<double>(mouse->timestamp()),
                 static_cast<double>(QGuiApplication::styleHints()->mouseDoubleClickInterval())};
             break;

@@ -11,6 +11,7 @@
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMouseEvent;
 class QPushButton;
 
 // The drill's one window: the column calculation, the two answer boxes, the
@@ -29,6 +30,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void createControls();
@@ -71,6 +73,9 @@ private:
     // The pointer's press on a button whose click is under way; none when
     // the keyboard presses it.
     std::optional<temarik::PointerPress> buttonPress_;
+    // Every press in the window, counted: one elsewhere between two presses
+    // on the buttons ends any double click.
+    long long pressesSeen_ = 0;
     // The control whose description carries the last news, if any.
     QWidget* newsHolder_ = nullptr;
 

@@ -21,7 +21,10 @@ constexpr int kMouse = 1;
 constexpr int kTouch = 3;
 constexpr double kInterval = 400;
 
-PointerPress Press(int pointer, double atMs) { return {pointer, atMs, kInterval}; }
+// The `sequence`th press counted by the face, at `atMs`.
+PointerPress Press(int pointer, long long sequence, double atMs) {
+    return {pointer, sequence, atMs, kInterval};
+}
 
 TEST(DoubleClickGuardTest, RefusesOnlyTheSameDeviceAgainWithinTheInterval) {
     struct Case {
@@ -30,16 +33,18 @@ TEST(DoubleClickGuardTest, RefusesOnlyTheSameDeviceAgainWithinTheInterval) {
         bool taken;
     };
     const std::vector<Case> cases{
-        {"mouse, 150 ms after", Press(kMouse, 1000), Press(kMouse, 1150), false},
-        {"touch, a double tap", Press(kTouch, 1000), Press(kTouch, 1250), false},
-        {"at once", Press(kMouse, 1000), Press(kMouse, 1000), false},
-        {"just within", Press(kMouse, 1000), Press(kMouse, 1399.9), false},
-        {"the interval passed", Press(kMouse, 1000), Press(kMouse, 1400), true},
-        {"long after", Press(kMouse, 1000), Press(kMouse, 9000), true},
-        {"another device", Press(kMouse, 1000), Press(kTouch, 1100), true},
-        {"swapped by the keyboard", std::nullopt, Press(kMouse, 1100), true},
-        {"pressed from the keyboard", Press(kMouse, 1000), std::nullopt, true},
-        {"a clock that went back", Press(kMouse, 1000), Press(kMouse, 900), true},
+        {"mouse, 150 ms after", Press(kMouse, 1, 1000), Press(kMouse, 2, 1150), false},
+        {"touch, a double tap", Press(kTouch, 1, 1000), Press(kTouch, 2, 1250), false},
+        {"at once", Press(kMouse, 1, 1000), Press(kMouse, 2, 1000), false},
+        {"just within", Press(kMouse, 1, 1000), Press(kMouse, 2, 1399.9), false},
+        {"the interval passed", Press(kMouse, 1, 1000), Press(kMouse, 2, 1400), true},
+        {"long after", Press(kMouse, 1, 1000), Press(kMouse, 2, 9000), true},
+        {"another device", Press(kMouse, 1, 1000), Press(kTouch, 2, 1100), true},
+        {"swapped by the keyboard", std::nullopt, Press(kMouse, 2, 1100), true},
+        {"pressed from the keyboard", Press(kMouse, 1, 1000), std::nullopt, true},
+        {"a clock that went back", Press(kMouse, 1, 1000), Press(kMouse, 2, 900), true},
+        {"a press elsewhere between", Press(kMouse, 7, 1000), Press(kMouse, 9, 1200), true},
+        {"the very next press", Press(kMouse, 7, 1000), Press(kMouse, 8, 1200), false},
     };
     for (const Case& c : cases) {
         DoubleClickGuard guard;
@@ -61,9 +66,9 @@ protected:
 };
 
 TEST_F(DoubleClickDrillTest, TheSecondClickOnPoseJudgesNothing) {
-    drill_.Pose(Press(kMouse, 1000));
+    drill_.Pose(Press(kMouse, 1, 1000));
     drill_.EnterBox(Box::Text1, Entry::MovedWithinWindow, {u"", u""});
-    drill_.Judge({u"", u""}, Press(kMouse, 1120));
+    drill_.Judge({u"", u""}, Press(kMouse, 2, 1120));
     EXPECT_EQ(screen().verdictMark, u"");
     EXPECT_FALSE(screen().poseShown);
     EXPECT_EQ(screen().focusTo, Focusable::Text1) << "back to the box the pose sent it to";
@@ -71,30 +76,30 @@ TEST_F(DoubleClickDrillTest, TheSecondClickOnPoseJudgesNothing) {
     EXPECT_EQ(drill_.state().problemNo, 1);
 
     // A deliberate press after the interval judges as ever.
-    drill_.Judge({u"4", u"-5"}, Press(kMouse, 1600));
+    drill_.Judge({u"4", u"-5"}, Press(kMouse, 3, 1600));
     EXPECT_EQ(screen().verdictMark, u"○");
 }
 
 TEST_F(DoubleClickDrillTest, TheSecondClickOnJudgeDoesNotPoseTheNextProblem) {
     drill_.Pose();
-    drill_.Judge({u"4", u"-5"}, Press(kTouch, 5000));
+    drill_.Judge({u"4", u"-5"}, Press(kTouch, 4, 5000));
     ASSERT_EQ(screen().verdictMark, u"○");
-    drill_.Pose(Press(kTouch, 5200));
+    drill_.Pose(Press(kTouch, 5, 5200));
     EXPECT_EQ(screen().verdictMark, u"○");
     EXPECT_TRUE(screen().poseShown);
     EXPECT_EQ(screen().focusTo, Focusable::Command1);
     EXPECT_EQ(drill_.state().problemNo, 1);
 
-    drill_.Pose(Press(kTouch, 5700));
+    drill_.Pose(Press(kTouch, 6, 5700));
     EXPECT_EQ(drill_.state().problemNo, 2);
     EXPECT_EQ(screen().heading, u"第2問");
 }
 
 TEST_F(DoubleClickDrillTest, EnterInTheRowEndsTheDoubleClick) {
-    drill_.Pose(Press(kMouse, 1000));
+    drill_.Pose(Press(kMouse, 7, 1000));
     drill_.PressEnter(Box::Text1, {u"4", u""});
     drill_.PressEnter(Box::Text2, {u"4", u"-5"});
-    drill_.Judge({u"4", u"-5"}, Press(kMouse, 1300));
+    drill_.Judge({u"4", u"-5"}, Press(kMouse, 8, 1300));
     EXPECT_EQ(screen().verdictMark, u"○");
 }
 
@@ -102,9 +107,9 @@ TEST_F(DoubleClickDrillTest, OnlyAButtonThatJustAppearedIsGuarded) {
     // A wrong answer leaves 判定 where it was: pressing it again at once
     // judges again, as a learner who means it would.
     drill_.Pose();
-    drill_.Judge({u"1", u"1"}, Press(kMouse, 1000));
+    drill_.Judge({u"1", u"1"}, Press(kMouse, 9, 1000));
     ASSERT_EQ(screen().verdictMark, u"×");
-    drill_.Judge({u"4", u"-5"}, Press(kMouse, 1100));
+    drill_.Judge({u"4", u"-5"}, Press(kMouse, 10, 1100));
     EXPECT_EQ(screen().verdictMark, u"○");
     // The keyboard presses the button that has just appeared at once.
     drill_.Pose();

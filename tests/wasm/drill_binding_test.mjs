@@ -235,7 +235,8 @@ test('a drill with no sheet given is the drill of a page with no address', () =>
 // their order (the time taken for the device) would let the second click of
 // a double click through, or refuse every click.
 test("a double click's second press on the button it showed does nothing; the keyboard's and a later one do", () => {
-  const mouse = (at) => ({ pointer: 1, at, interval: 500 });
+  let sequence = 0;
+  const mouse = (at) => ({ pointer: 1, sequence: ++sequence, at, interval: 500 });
   const drill = new temarik.DrillBehaviour();
   drill.pose(mouse(10_000));
   drill.judge('', '', mouse(10_120));

@@ -2,10 +2,7 @@
 // click (or a double tap) on one lands its second press on the other, which
 // the learner has not yet seen, and that press must do nothing.
 import { test, expect } from './fixtures.mjs';
-import { look, openDrill, poll, rightAnswer, shows, typeAnswer } from './drill_page.mjs';
-
-// Longer than any double-click interval a desktop sets by default.
-const PAST_A_DOUBLE_CLICK_MS = 1200;
+import { look, openDrill, pastADoubleClick, poll, rightAnswer, shows, typeAnswer } from './drill_page.mjs';
 
 // The middle of the place the two buttons share.
 async function buttonsPlace(driver) {
@@ -53,7 +50,7 @@ for (const pointer of ['mouse', 'touch']) {
       expect((await look(driver)).heading, 'the next problem not posed unseen').toBe('第1問');
 
       // A press of its own, once the double click is over, poses as ever.
-      await new Promise((resolve) => setTimeout(resolve, PAST_A_DOUBLE_CLICK_MS));
+      await pastADoubleClick();
       await driver.pressAt(at.x, at.y, { pointer });
       await shows(driver, { heading: '第2問', verdict: '' });
     });
