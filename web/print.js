@@ -2,12 +2,13 @@
 // drill's own rules from each sheet's number (the same number always gives
 // the same sheet), with their keys. The settings live in the page's
 // address too, so a teacher can keep a set as a bookmark or pass it on:
-// print.html?problems=20&sheets=40&from=101&answers=1
-// Each sheet carries a QR code that opens the drill on that very sheet
-// (./?sheet=101&problems=20 beside this page), for a learner to check the
-// answers on a tablet.
+// print.html?problems=20&sheets=40&from=101&answers=1, with ops=add or
+// ops=sub for sheets of one operation and hints=0 for a drill that only
+// marks ○ or ×. Each sheet carries a QR code that opens the drill on that
+// very sheet (./?sheet=101&problems=20 beside this page, with the same ops
+// and hints), for a learner to check the answers on a tablet.
 
-import { loadSheets } from './sheets.js';
+import { loadSheets, OPERATIONS } from './sheets.js';
 import qrcodegen from './qrcodegen.js';
 
 // The page's first script says why the page cannot work unless this has
@@ -21,7 +22,9 @@ const SETTINGS = {
   from: { label: 'はじめのプリント番号', min: 1, max: 99999 },
 };
 const DRILL_LABEL = 'ドリルのアドレス（URL）';
-const TITLE = '文字式のたし算・ひき算';
+// Each choice of operations, and the title of its sheets.
+const TITLES = { both: '文字式のたし算・ひき算', add: '文字式のたし算', sub: '文字式のひき算' };
+const OPS_LABEL = '問題の計算';
 const CHECK_CAPTION = '答え合わせ';
 
 const form = document.getElementById('settings');
@@ -62,25 +65,47 @@ function readSettings(get, current = {}) {
   const lastFrom = SETTINGS.from.max - sheets.value + 1;
   const from = wholeIn('from', get('from'), Math.min(current.from ?? ownNumber(), lastFrom), lastFrom);
   const drill = drillFolder(get('drill'), ownDrill());
-  const answersGiven = get('answers');
-  const answers = { value: current.answers ?? true };
-  if (answersGiven === '1' || answersGiven === true) answers.value = true;
-  else if (answersGiven === '0' || answersGiven === false) answers.value = false;
-  else if (answersGiven !== null && answersGiven !== undefined)
-    answers.note = `解答をつけるかどうか（answers）は 0 か 1 なので、${answers.value ? 1 : 0} にしました。`;
+  const answers = yesOrNo(get('answers'), current.answers ?? true, '解答をつけるかどうか（answers）');
+  // hints=0 asks the drill for the plain ○ and × of a quiz.
+  const hints = yesOrNo(get('hints'), current.hints ?? true, '答え合わせでヒントを出すかどうか（hints）');
+  const ops = operations(get('ops'), current.ops ?? 'both');
   const settings = {
     problems: problems.value,
+    ops: ops.value,
     sheets: sheets.value,
     from: from.value,
     answers: answers.value,
     drill: drill.value,
+    hints: hints.value,
   };
-  const changed = [problems, sheets, from, answers, drill].map((s) => s.note).filter(Boolean);
+  const changed = [problems, ops, sheets, from, answers, drill, hints].map((s) => s.note).filter(Boolean);
   if (!drill.note && !drillFor(settings.drill))
     changed.push(`ファイルから開いたページなので、プリントに${CHECK_CAPTION}の QR コードをつけていません。` +
       `つけるには、「${DRILL_LABEL}」に、ウェブサーバーに置いたドリルのアドレス（https:// で始まるもの）を入れてください。`);
   return { settings, changed };
 }
+
+// A yes or no: 1 or 0 in the address, a checkbox's state in the form.
+function yesOrNo(given, fallback, label) {
+  if (given === '1' || given === true) return { value: true };
+  if (given === '0' || given === false) return { value: false };
+  if (given === null || given === undefined) return { value: fallback };
+  return { value: fallback, note: `${label}は 0 か 1 なので、${fallback ? 1 : 0} にしました。` };
+}
+
+// Which operations the sheets hold: both, as the drill draws them, or one
+// alone (ops=add, ops=sub).
+function operations(given, fallback) {
+  if (given === null || given === undefined) return { value: fallback };
+  const name = String(given).normalize('NFKC').trim().toLowerCase();
+  if (Object.hasOwn(OPERATIONS, name)) return { value: name };
+  return {
+    value: fallback,
+    note: `${OPS_LABEL}（ops）が「${String(given).slice(0, 20)}」で、add（たし算だけ）か sub（ひき算だけ）ではないので、` +
+      `${CHOICES[fallback]}にしました。`,
+  };
+}
+const CHOICES = { both: 'たし算とひき算', add: 'たし算だけ', sub: 'ひき算だけ' };
 
 // The drill a teacher named, as the folder that holds it: an http: or
 // https: address alone, which a tablet's camera app opens. Whatever page of
@@ -123,8 +148,10 @@ const drillFor = (given) => given || ownDrill();
 
 // A sheet's address in the drill. The folder alone, not its index.html:
 // every server and static host answers a folder with its index.html, and
-// the code is the smaller for it.
-const sheetAddress = (folder, number, problems) => `${folder}?sheet=${number}&problems=${problems}`;
+// the code is the smaller for it; the drill's own choices are left out.
+function sheetAddress(folder, number, { problems, ops, hints }) {
+  return `${folder}?sheet=${number}&problems=${problems}${ops === 'both' ? '' : `&ops=${ops}`}${hints ? '' : '&hints=0'}`;
+}
 
 function element(tag, className, text) {
   const e = document.createElement(tag);
@@ -207,11 +234,11 @@ function checkCode(address, { outline, side }) {
   return figure;
 }
 
-function sheetPage(problems, number, withAnswer, code) {
+function sheetPage(problems, number, ops, withAnswer, code) {
   const sheet = element('section', withAnswer ? 'sheet key' : 'sheet');
   sheet.setAttribute('aria-label', `${withAnswer ? '解答 ' : ''}プリント No.${number}`);
   const head = element('header', 'sheet-head');
-  const title = element('h2', 'title', withAnswer ? `${TITLE}　解答` : TITLE);
+  const title = element('h2', 'title', withAnswer ? `${TITLES[ops]}　解答` : TITLES[ops]);
   title.append(element('span', 'number', `No.${number}`));
   head.append(title, element('p', 'who', withAnswer ? '' : '　　　組　　　　番　名前'));
   if (code) head.append(checkCode(...code));
@@ -231,18 +258,18 @@ let drawnCodes = new Map();
 // Only the sheets carry a code: a key opens nothing.
 function drawSheets(makeSheet, settings) {
   const numbers = Array.from({ length: settings.sheets }, (_, i) => settings.from + i);
-  const sheets = numbers.map((n) => [n, makeSheet(n, settings.problems)]);
+  const sheets = numbers.map((n) => [n, makeSheet(n, settings.problems, settings.ops)]);
   const folder = drillFor(settings.drill);
   const codes = new Map();
   const codeOf = (n) => {
     if (!folder) return null;
-    const address = sheetAddress(folder, n, settings.problems);
+    const address = sheetAddress(folder, n, settings);
     codes.set(address, drawnCodes.get(address) ?? codeOutline(address));
     return [address, codes.get(address)];
   };
-  const pages = sheets.map(([n, problems]) => sheetPage(problems, n, false, codeOf(n)));
+  const pages = sheets.map(([n, problems]) => sheetPage(problems, n, settings.ops, false, codeOf(n)));
   drawnCodes = codes;
-  if (settings.answers) pages.push(...sheets.map(([n, problems]) => sheetPage(problems, n, true)));
+  if (settings.answers) pages.push(...sheets.map(([n, problems]) => sheetPage(problems, n, settings.ops, true)));
   preview.replaceChildren(...pages);
   const last = settings.from + settings.sheets - 1;
   const range = settings.sheets === 1 ? `No.${settings.from}` : `No.${settings.from}〜${last}`;
@@ -251,19 +278,27 @@ function drawSheets(makeSheet, settings) {
 }
 
 function showInForm(settings) {
-  for (const name of ['problems', 'sheets', 'from', 'drill']) form.elements[name].value = String(settings[name]);
+  for (const name of ['problems', 'ops', 'sheets', 'from', 'drill']) form.elements[name].value = String(settings[name]);
   form.elements.answers.checked = settings.answers;
+  form.elements.quiz.checked = !settings.hints;
+}
+
+// What the form holds, by the names the address gives them.
+function inForm(name) {
+  if (name === 'answers') return form.elements.answers.checked;
+  if (name === 'hints') return !form.elements.quiz.checked;
+  return form.elements[name].value;
 }
 
 // The address holds the settings as they are drawn, so that it can be kept.
 function showInAddress(settings) {
-  const params = new URLSearchParams({
-    problems: settings.problems,
-    sheets: settings.sheets,
-    from: settings.from,
-    answers: settings.answers ? 1 : 0,
-  });
+  const params = new URLSearchParams({ problems: settings.problems });
+  if (settings.ops !== 'both') params.set('ops', settings.ops);
+  params.set('sheets', settings.sheets);
+  params.set('from', settings.from);
+  params.set('answers', settings.answers ? 1 : 0);
   if (settings.drill) params.set('drill', settings.drill);
+  if (!settings.hints) params.set('hints', 0);
   // A page opened from disk may not change its own address (a browser
   // that refuses it throws); its settings then live in the form alone.
   try {
@@ -289,10 +324,7 @@ async function start() {
   };
   apply();
   form.addEventListener('change', () => {
-    ({ settings, changed } = readSettings(
-      (name) => (name === 'answers' ? form.elements.answers.checked : form.elements[name].value),
-      settings,
-    ));
+    ({ settings, changed } = readSettings(inForm, settings));
     apply();
   });
   form.addEventListener('submit', (event) => event.preventDefault());

@@ -11,8 +11,13 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { test, expect } from './fixtures.mjs';
 import { serveSite } from './site_server.mjs';
-import { poll } from './drill_page.mjs';
+import { poll, rightAnswer, shownProblem, shows, typeAnswer } from './drill_page.mjs';
 import { codesInScreenshot, codesInSvg, pdfCodes, pdfFonts, pdfPages, readSheets } from './printed_sheets.mjs';
+
+// A coefficient as the rows write it, which the keys write too: 1 as
+// nothing before χ and as a lone "+" before ｙ, -1 as a lone "-".
+const xText = (c) => (c === 1 ? '' : c === -1 ? '-' : String(c));
+const yText = (c) => (c === 1 ? '+' : c === -1 ? '-' : c > 0 ? `+${c}` : String(c));
 
 async function openPrint(driver, query, site = driver.baseURL, name = driver.printPage) {
   driver.sites.add(new URL(site).origin);
@@ -30,6 +35,8 @@ function settingsShown(driver) {
       sheets: field('sheets').value,
       from: field('from').value,
       answers: field('answers').checked,
+      ops: document.getElementById('settings').elements.ops.value,
+      quiz: field('quiz').checked,
       address: Object.fromEntries(new URLSearchParams(location.search)),
       notes: [...document.querySelectorAll('#notes p')].map((p) => p.textContent),
       pages: document.querySelectorAll('#preview .sheet').length,
@@ -53,8 +60,10 @@ const PRINT_SKIP = 'WebKitWebDriver has no print command';
 // folder beside the served print page; none from disk.
 const ownDrill = (driver) => (driver.printPage === 'print.html' ? new URL('./', driver.baseURL).href : null);
 const SCHOOL = 'https://school.example/temarik/';
-// The drill's address of a sheet, as the drill reads it.
-const sheetAddress = (folder, number, problems) => `${folder}?sheet=${number}&problems=${problems}`;
+// The drill's address of a sheet, as the drill reads it, with the
+// operation chosen and hints=0 for a quiz.
+const sheetAddress = (folder, number, problems, { ops = 'both', quiz = false } = {}) =>
+  `${folder}?sheet=${number}&problems=${problems}${ops === 'both' ? '' : `&ops=${ops}`}${quiz ? '&hints=0' : ''}`;
 // What the address adds so that the page's codes open some drill: nothing
 // where it is served, the school's drill from disk.
 const someDrill = (driver) => (ownDrill(driver) ? '' : `&drill=${encodeURIComponent(SCHOOL)}`);
@@ -88,6 +97,7 @@ test('sheets and their keys print on A4, every problem whole and every key right
   const sheets = readSheets(file);
   expect(sheets.map((s) => s.number)).toEqual([101, 102, 103, 101, 102, 103]);
   const labels = Array.from({ length: 20 }, (_, i) => `(${i + 1})`);
+  const written = new Set();
   sheets.forEach((sheet, page) => {
     const key = page >= 3;
     expect(sheet.head.includes('解答'), `page ${page + 1} titled as a key`).toBe(key);
@@ -103,9 +113,13 @@ test('sheets and their keys print on A4, every problem whole and every key right
       const x = p.a1 + p.sign * p.a2;
       const y = p.b1 + p.sign * p.b2;
       expect(x * y, `${where}: no result is zero`).not.toBe(0);
-      expect(p.answer, where).toEqual({ x, y, yText: y > 0 ? `+${y}` : `${y}` });
+      expect(p.answer, where).toEqual({ x, y, xText: xText(x), yText: yText(y) });
+      written.add(p.answer.xText).add(p.answer.yText);
     }
   });
+  // The keys wrote results of 1 and -1 as the rows do, never "1χ" or "+1ｙ".
+  for (const text of ['', '-', '+']) expect([...written], JSON.stringify(text)).toContain(text);
+  expect([...written].filter((text) => /^[+-]?1$/.test(text))).toEqual([]);
   const rows = (sheet) => sheet.problems.map(({ answer, ...rest }) => rest);
   for (let n = 0; n < 3; ++n) expect(rows(sheets[n + 3]), `key of No.${101 + n}`).toEqual(rows(sheets[n]));
   expect(rows(sheets[1])).not.toEqual(rows(sheets[0]));
@@ -144,6 +158,56 @@ test('each sheet printed carries a code that opens the drill on that sheet, and 
   // Opened, the drill poses that sheet, and its title names it.
   await driver.goto(sheetAddress(folder, numbers[0], 7));
   await poll(() => driver.evaluate(() => document.title)).toContain(`No.${numbers[0]}`);
+});
+
+// A teacher who asks for subtraction alone (or addition) gets sheets and
+// keys of that operation only, titled for it, each sheet's code naming the
+// choice, and hints=0 when the drill is to mark ○ or × alone; opened, the
+// code gives the drill that very sheet, problem by problem as printed, and
+// the drill's own problems after it keep to the choice.
+test('sheets of one operation hold only it, and their code opens the drill on the same sheet', async ({ driver }, testInfo) => {
+  test.skip(!printable(driver), PRINT_SKIP);
+  const folder = ownDrill(driver) ?? SCHOOL;
+  for (const { ops, quiz, mark, title } of [
+    { ops: 'sub', quiz: true, mark: -1, title: '文字式のひき算' },
+    { ops: 'add', quiz: false, mark: 1, title: '文字式のたし算' },
+  ]) {
+    const query = `?problems=12&ops=${ops}&sheets=2&from=101&answers=1${quiz ? '&hints=0' : ''}${someDrill(driver)}`;
+    await openPrint(driver, query);
+    const file = await printToPdf(driver, testInfo, `${ops}.pdf`);
+    const sheets = readSheets(file);
+    expect(sheets.map((sheet) => sheet.number), query).toEqual([101, 102, 101, 102]);
+    for (const sheet of sheets) {
+      expect(sheet.head, query).toContain(title);
+      expect(sheet.problems.map((p) => p.sign), `${query} No.${sheet.number}`).toEqual(Array(12).fill(mark));
+    }
+    for (const p of sheets[2].problems) {
+      expect(p.answer, query).toMatchObject({ x: p.a1 + p.sign * p.a2, y: p.b1 + p.sign * p.b2 });
+    }
+    const codes = pdfCodes(file);
+    expect(codes, query).toEqual([...[101, 102].map((n) => [sheetAddress(folder, n, 12, { ops, quiz })]), [], []]);
+
+    if (!ownDrill(driver)) continue;
+    await driver.goto(codes[0][0]);
+    await poll(() => driver.evaluate(() => document.documentElement.dataset.ready)).toBe('1');
+    for (const [i, p] of sheets[2].problems.entries()) {
+      const where = `${query} (${i + 1})`;
+      await driver.press('Enter');
+      await shows(driver, { heading: `第${i + 1}問`, focus: 'Text1' }, where);
+      expect(await shownProblem(driver), where).toEqual({ sign: p.sign, a1: p.a1, b1: p.b1, a2: p.a2, b2: p.b2 });
+      await typeAnswer(driver, { x: p.answer.xText, y: p.answer.yText });
+      await driver.press('Enter');
+      await shows(driver, { verdict: '○', focus: 'Command1' }, where);
+    }
+    for (let n = 13; n <= 15; ++n) {
+      await driver.press('Enter');
+      await shows(driver, { heading: `第${n}問`, focus: 'Text1' });
+      expect((await shownProblem(driver)).sign, `${query}: the drill's own problem ${n}`).toBe(mark);
+      await typeAnswer(driver, await rightAnswer(driver));
+      await driver.press('Enter');
+      await shows(driver, { verdict: '○', focus: 'Command1' });
+    }
+  }
 });
 
 // A drill's address given in the print page's address (or its field): an
@@ -334,6 +398,10 @@ const ADDRESSES = [
     notes: ['「2.5」', '「1e3」'],
   },
   { query: '?problems=%3Cb%3E20&from=', settings: { problems: '12' }, notes: ['「<b>20」', '空'] },
+  { query: '?problems=5&ops=sub&sheets=2&from=3&hints=0', settings: { problems: '5', ops: 'sub', quiz: true }, notes: [] },
+  { query: '?ops=%EF%BC%A1%EF%BC%A4%EF%BC%A4%20&hints=1', settings: { ops: 'add', quiz: false }, notes: [] },
+  { query: '?ops=mul&hints=no', settings: { ops: 'both', quiz: false }, notes: ['「mul」', 'hints'] },
+  { query: '?ops=both', settings: { ops: 'both' }, notes: [] },
 ];
 
 test('settings out of range or not numbers are brought into range and said so', async ({ driver }) => {
@@ -347,9 +415,11 @@ test('settings out of range or not numbers are brought into range and said so', 
     words.forEach((word, i) => expect(shown.notes[i], query).toContain(word));
     expect(shown.address, query).toEqual({
       problems: shown.problems,
+      ...(shown.ops === 'both' ? {} : { ops: shown.ops }),
       sheets: shown.sheets,
       from: shown.from,
       answers: shown.answers ? '1' : '0',
+      ...(shown.quiz ? { hints: '0' } : {}),
     });
     expect(shown.pages, query).toBe(Number(shown.sheets) * (shown.answers ? 2 : 1));
     expect(shown.problemsDrawn, query).toBe(Number(shown.problems));
@@ -376,31 +446,44 @@ test('a teacher sets the sheets by keyboard alone and prints them', async ({ dri
   });
   const focused = () => driver.evaluate(() => document.activeElement?.id);
   const order = [];
-  for (let i = 0; i < 6; ++i) {
+  for (let i = 0; i < 8; ++i) {
     await driver.press('Tab');
     order.push(await focused());
   }
-  expect(order).toEqual(['problems', 'sheets', 'from', 'answers', 'drill', 'print']);
+  expect(order).toEqual(['problems', 'ops-both', 'sheets', 'from', 'answers', 'drill', 'quiz', 'print']);
 
+  // The quiz on, the keys off, new numbers, and subtraction alone, by the
+  // arrow keys of the choice.
+  await driver.press('Shift+Tab');
+  await driver.press('Space');
   await driver.press('Shift+Tab');
   await driver.press('Shift+Tab');
   await driver.press('Space');
-  for (const [field, value] of [['from', '90'], ['sheets', '3'], ['problems', '20']]) {
+  for (const [field, value] of [['from', '90'], ['sheets', '3']]) {
     await driver.press('Shift+Tab');
     expect(await focused()).toBe(field);
     await driver.press('Control+a');
     await driver.type(value);
   }
+  await driver.press('Shift+Tab');
+  expect(await focused()).toBe('ops-both');
+  await driver.press('ArrowRight');
+  await driver.press('ArrowRight');
+  expect(await focused()).toBe('ops-sub');
+  await driver.press('Shift+Tab');
+  expect(await focused()).toBe('problems');
+  await driver.press('Control+a');
+  await driver.type('20');
   await driver.press('Tab');
+  expect(await focused()).toBe('ops-sub');
   await poll(() => settingsShown(driver)).toMatchObject({
-    address: { problems: '20', sheets: '3', from: '90', answers: '0' },
+    address: { problems: '20', ops: 'sub', sheets: '3', from: '90', answers: '0', hints: '0' },
+    ops: 'sub',
+    quiz: true,
     pages: 3,
     problemsDrawn: 20,
   });
-  await driver.press('Tab');
-  await driver.press('Tab');
-  await driver.press('Tab');
-  await driver.press('Tab');
+  for (let i = 0; i < 6; ++i) await driver.press('Tab');
   expect(await focused()).toBe('print');
   await driver.press('Enter');
   await poll(() => driver.evaluate(() => document.documentElement.dataset.printed)).toBe('3');

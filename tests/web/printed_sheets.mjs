@@ -112,20 +112,23 @@ const xCoefficient = (t) => (t === '' ? 1 : t === '-' ? -1 : Number(t));
 const yCoefficient = (t) => (t === '+' ? 1 : t === '-' ? -1 : Number(t));
 
 // One problem's rows as printed: row 1, the mark with row 2, and the answer
-// row, which is empty on a sheet and holds both results on a key.
+// row, which is empty on a sheet (its blanks leave "χｙ") and holds both
+// results on a key, written as the rows write their coefficients.
 function problemFrom(rows, where) {
   const [first, second, answer, ...more] = rows;
   const row1 = first?.match(/^(-?\d*)χ([+-]\d*)ｙ$/);
   const row2 = second?.match(/^([＋－])\)(-?\d*)χ([+-]\d*)ｙ$/);
-  const result = answer?.match(/^(?:(-?\d+)χ([+-]\d+)ｙ|χｙ)$/);
+  const result = answer?.match(/^(-?\d*)χ([+-]\d*|)ｙ$/);
   if (!row1 || !row2 || !result || more.length) throw new Error(`${where}: not a problem: ${JSON.stringify(rows)}`);
+  const blank = answer === 'χｙ';
+  if (!blank && result[2] === '') throw new Error(`${where}: a key's ｙ without its sign: ${answer}`);
   return {
     sign: row2[1] === '＋' ? 1 : -1,
     a1: xCoefficient(row1[1]),
     b1: yCoefficient(row1[2]),
     a2: xCoefficient(row2[2]),
     b2: yCoefficient(row2[3]),
-    answer: result[1] === undefined ? null : { x: Number(result[1]), y: Number(result[2]), yText: result[2] },
+    answer: blank ? null : { x: xCoefficient(result[1]), y: yCoefficient(result[2]), xText: result[1], yText: result[2] },
   };
 }
 

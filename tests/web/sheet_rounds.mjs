@@ -60,9 +60,10 @@ export async function printedSheet(driver, query, site = driver.baseURL) {
   });
 }
 
-// A wrong answer to a problem: the key's ｙ, off by one.
+// A wrong answer to a problem: the key's ｙ, off by one (a lone sign, the
+// key's 1 or -1, made 2 or -2).
 function wrongTo({ x, y }) {
-  return { x, y: String(Number(y) + 1) };
+  return { x, y: y === '+' || y === '-' ? `${y}2` : String(Number(y) + 1) };
 }
 
 // 出題 by Enter, where the focus is at the start and after every right
