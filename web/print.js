@@ -161,21 +161,24 @@ function element(tag, className, text) {
 }
 
 // A row of the column form as one line of text: the face sets every
-// character in half or whole widths, so padding the coefficients to three
-// half widths lines the columns up, with a tenth of the boxes that cells
-// would take (a class set is 1600 problems).
+// character in half or whole widths, so padding the coefficients to the
+// width of an answer's blank lines the columns up, with a tenth of the
+// boxes that cells would take (a class set is 1600 problems). The blank
+// is seven half widths (print.css), room for a handwritten "-12".
+const FIELD = 7;
 function termsText(x, y) {
-  return `${x.padStart(3)}χ  ${y.padStart(3)}ｙ`;
+  return `${x.padStart(FIELD)}χ ${y.padStart(FIELD)}ｙ`;
 }
 
 function row(className, mark, terms) {
-  return element('div', `row ${className}`, `${mark || '   '}  ${terms}`);
+  return element('div', `row ${className}`, `${mark || '   '} ${terms}`);
 }
 
-// The answer row of a sheet: a blank to write in before each letter.
+// The answer row of a sheet: a blank to write in before each letter, where
+// the key writes its answer.
 function blankAnswerRow() {
   const r = element('div', 'row answer');
-  r.append('     ', element('span', 'blank'), 'χ  ', element('span', 'blank'), 'ｙ');
+  r.append('    ', element('span', 'blank'), 'χ ', element('span', 'blank'), 'ｙ');
   return r;
 }
 

@@ -12,7 +12,7 @@ import { fileURLToPath } from 'node:url';
 import { test, expect } from './fixtures.mjs';
 import { serveSite } from './site_server.mjs';
 import { poll, rightAnswer, shownProblem, shows, typeAnswer } from './drill_page.mjs';
-import { codesInScreenshot, codesInSvg, pdfCodes, pdfFonts, pdfPages, readSheets } from './printed_sheets.mjs';
+import { answerBlanks, codesInScreenshot, codesInSvg, pdfCodes, pdfFonts, pdfPages, readSheets } from './printed_sheets.mjs';
 
 // A coefficient as the rows write it, which the keys write too: 1 as
 // nothing before χ and as a lone "+" before ｙ, -1 as a lone "-".
@@ -120,6 +120,13 @@ test('sheets and their keys print on A4, every problem whole and every key right
   // The keys wrote results of 1 and -1 as the rows do, never "1χ" or "+1ｙ".
   for (const text of ['', '-', '+']) expect([...written], JSON.stringify(text)).toContain(text);
   expect([...written].filter((text) => /^[+-]?1$/.test(text))).toEqual([]);
+  // Room to write each answer by hand, "-12" too: every blank 15 mm wide
+  // or more on the paper, and the keys none.
+  const blanks = answerBlanks(file);
+  expect(blanks.map((page) => page.length)).toEqual([20, 20, 20, 0, 0, 0]);
+  const narrow = blanks.flat(2).filter((mm) => mm < 15);
+  expect(narrow, `blanks ${Math.min(...blanks.flat(2)).toFixed(1)} mm wide or more`).toEqual([]);
+  expect(Math.max(...blanks.flat(2)), 'a blank is one box, not the row').toBeLessThan(25);
   const rows = (sheet) => sheet.problems.map(({ answer, ...rest }) => rest);
   for (let n = 0; n < 3; ++n) expect(rows(sheets[n + 3]), `key of No.${101 + n}`).toEqual(rows(sheets[n]));
   expect(rows(sheets[1])).not.toEqual(rows(sheets[0]));
