@@ -199,7 +199,15 @@ function problemItem(problem, index, withAnswer) {
 // A QR code as the outline of its dark modules, each run of them along a
 // row one rectangle of one path, in a quiet zone of four modules: the
 // smallest drawing that prints as sharp as the type, one element a sheet.
+// It is printed at 0.8 mm a module, as large as the sheet's corner allows
+// (38 mm with its quiet zone): a camera still reads it from a photocopy
+// shrunk to two pages a sheet, at 0.7 mm a module up to 122 characters of
+// address. Below 0.5 mm, which an address of some 290 characters brings, a
+// camera often cannot, and the page says so.
 const QUIET = 4;
+const MODULE_MM = 0.8;
+const LARGEST_MM = 38;
+const SMALLEST_MODULE_MM = 0.5;
 function codeOutline(address) {
   const code = qrcodegen.QrCode.encodeText(address, qrcodegen.QrCode.Ecc.MEDIUM);
   const dark = (x, y) => code.getModule(x, y);
@@ -218,16 +226,19 @@ function codeOutline(address) {
       corner = start;
     }
   }
-  return { outline, side: code.size + 2 * QUIET };
+  const side = code.size + 2 * QUIET;
+  return { outline, side, mm: Math.min(LARGEST_MM, side * MODULE_MM) };
 }
 
 const SVG = 'http://www.w3.org/2000/svg';
 
-function checkCode(address, { outline, side }) {
+function checkCode(address, { outline, side, mm }) {
   const figure = element('figure', 'check');
   const picture = document.createElementNS(SVG, 'svg');
   picture.setAttribute('class', 'code');
   picture.setAttribute('viewBox', `0 0 ${side} ${side}`);
+  picture.style.setProperty('--side', `${mm}mm`);
+  figure.style.setProperty('--quiet', `${(mm * QUIET) / side}mm`);
   picture.setAttribute('role', 'img');
   picture.setAttribute('aria-label', `${CHECK_CAPTION}の QR コード（${address}）`);
   const path = document.createElementNS(SVG, 'path');
@@ -258,7 +269,8 @@ let drawnCodes = new Map();
 
 // Every sheet, then, when asked for, every key in the same order: the
 // sheets go out to the class as one pile, the keys stay with the teacher.
-// Only the sheets carry a code: a key opens nothing.
+// Only the sheets carry a code: a key opens nothing. Returns what the
+// teacher should know of the codes before printing.
 function drawSheets(makeSheet, settings) {
   const numbers = Array.from({ length: settings.sheets }, (_, i) => settings.from + i);
   const sheets = numbers.map((n) => [n, makeSheet(n, settings.problems, settings.ops)]);
@@ -278,6 +290,10 @@ function drawSheets(makeSheet, settings) {
   const range = settings.sheets === 1 ? `No.${settings.from}` : `No.${settings.from}〜${last}`;
   summary.textContent = `${range}、A4 で ${pages.length} ページ`;
   document.documentElement.dataset.pages = String(pages.length);
+  const smallest = Math.min(...[...codes.values()].map(({ side, mm }) => mm / side));
+  if (smallest >= SMALLEST_MODULE_MM) return [];
+  return [`${DRILL_LABEL}が長いので、${CHECK_CAPTION}の QR コードの点が ${smallest.toFixed(2)} mm と小さく、` +
+    `カメラで読み取れないことがあります。もっと短いアドレス（240 文字まで）にしてください。`];
 }
 
 function showInForm(settings) {
@@ -322,8 +338,7 @@ async function start() {
   const apply = () => {
     showInForm(settings);
     showInAddress(settings);
-    showNotes(changed);
-    drawSheets(makeSheet, settings);
+    showNotes([...changed, ...drawSheets(makeSheet, settings)]);
   };
   apply();
   form.addEventListener('change', () => {

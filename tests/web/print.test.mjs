@@ -5,6 +5,7 @@
 // on its page, every key right by the test's own sums, and a sheet's number
 // giving that sheet again; and each sheet's QR code, read back from the
 // paper as a tablet's camera reads it, opening the drill on that sheet.
+import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
@@ -60,6 +61,11 @@ const PRINT_SKIP = 'WebKitWebDriver has no print command';
 // folder beside the served print page; none from disk.
 const ownDrill = (driver) => (driver.printPage === 'print.html' ? new URL('./', driver.baseURL).href : null);
 const SCHOOL = 'https://school.example/temarik/';
+// A long school address, 90 characters, and the longest whose sheets'
+// addresses (with ops=sub&hints=0) keep modules of 0.7 mm.
+const LONG = 'https://www.city.example.lg.jp/kyouiku/minami-daini-chuugakkou/sansuu-suugaku/temarik-web/';
+const LONGEST_AT_0_7 = 'https://www.city.example.lg.jp/kyouiku/minami-chuugakkou/suugaku/temarik/';
+const CAMERA = fileURLToPath(new URL('camera_codes.py', import.meta.url));
 // The drill's address of a sheet, as the drill reads it, with the
 // operation chosen and hints=0 for a quiz.
 const sheetAddress = (folder, number, problems, { ops = 'both', quiz = false } = {}) =>
@@ -315,13 +321,14 @@ test('a sheet\'s code as the browser draws it reads back as the sheet\'s address
 
 // The code sits in the top right corner, on the paper well inside what any
 // printer prints, big enough a module for a camera, and clear of the title,
-// the number, the name line and every problem; it ends above the name
-// line's foot, so the header is no taller for it and the problems keep all
-// their room.
+// the number, the name line and every problem; it ends above the header's
+// rule, so the problems keep their own room beneath it. The long address
+// is the longest a class set's sheets keep their 0.7 mm at.
 test('the code stands in the sheet\'s corner clear of its words and problems, and leaves the problems their room', async ({ driver }) => {
   await driver.setViewport({ width: 1280, height: 720 });
-  for (const problems of [1, 12, 20]) {
-    await openPrint(driver, `?problems=${problems}&sheets=1&from=99999&answers=0${someDrill(driver)}`);
+  const drills = [someDrill(driver), `&drill=${encodeURIComponent(SCHOOL)}`, `&drill=${encodeURIComponent(LONGEST_AT_0_7)}`];
+  for (const [problems, drill] of [[1, drills[0]], [12, drills[1]], [20, drills[0]], [20, drills[2]]]) {
+    await openPrint(driver, `?problems=${problems}&ops=sub&sheets=1&from=99999&answers=0${drill}&hints=0`);
     const layout = await driver.evaluate(() => {
       const sheet = document.querySelector('.sheet');
       const origin = sheet.getBoundingClientRect();
@@ -344,22 +351,76 @@ test('the code stands in the sheet\'s corner clear of its words and problems, an
         modules: code.viewBox.baseVal.width,
         quiet: (({ x, y, width, height }) => [x, y, code.viewBox.baseVal.width - x - width, code.viewBox.baseVal.height - y - height])(code.querySelector('path').getBBox()),
         who: box(sheet.querySelector('.who')),
+        head: box(sheet.querySelector('.sheet-head')),
         others: [...words, sheet.querySelector('.who'), ...sheet.querySelectorAll('.problem')].map(box),
       };
     });
-    const where = `${problems} problems`;
+    const where = `${problems} problems${drill}`;
     const { paper, code, check } = layout;
     expect(code.right - code.left, where).toBeCloseTo(code.bottom - code.top, 1);
-    // A module of half a millimetre or so, what a camera reads at 150 dpi.
-    expect((code.right - code.left) / layout.modules, where).toBeGreaterThanOrEqual(0.45);
+    // Modules a camera reads on a photocopy shrunk to two pages a sheet.
+    expect((code.right - code.left) / layout.modules, where).toBeGreaterThanOrEqual(0.7);
     expect(layout.quiet, `${where}: a quiet zone of four modules`).toEqual([4, 4, 4, 4]);
     // In the top right quarter of the paper, 5 mm or more inside its edges.
     expect(code.top, where).toBeGreaterThanOrEqual(5);
     expect(paper.right - code.right, where).toBeGreaterThanOrEqual(5);
     expect(code.left, where).toBeGreaterThan(paper.right / 2);
-    expect(check.bottom, `${where}: the code and its caption down to the name line`).toBeLessThanOrEqual(layout.who.bottom + 0.01);
+    expect(check.bottom, `${where}: the code and its caption above the header's rule`).toBeLessThanOrEqual(layout.head.bottom + 0.01);
     const overlaps = layout.others.filter((o) => o.left < check.right && check.left < o.right && o.top < check.bottom && check.top < o.bottom);
     expect(overlaps, where).toEqual([]);
+  }
+});
+
+// How large a module each length of address gets, and what the page says
+// when they grow too small for a camera: 0.8 mm up to some 80 characters
+// of the code's address, no less than 0.7 mm up to 122, then smaller in a
+// corner of the same size, and a note below 0.5 mm (some 290).
+test('a longer address keeps its modules large enough for a camera, and one too long is said so before printing', async ({ driver }) => {
+  await driver.setViewport({ width: 1280, height: 720 });
+  const folder = (length) => `https://school.example/${'t'.repeat(length - 'https://school.example/'.length - 1)}/`;
+  for (const { length, module, note } of [
+    { length: 31, module: [0.79, 0.8] },
+    { length: 60, module: [0.7, 0.8] },
+    { length: 81, module: [0.7, 0.8] },
+    { length: 90, module: [0.6, 0.7] },
+    { length: 200, module: [0.5, 0.6] },
+    { length: 260, module: [0.45, 0.5], note: true },
+  ]) {
+    const drill = folder(length);
+    expect(drill.length).toBe(length);
+    await openPrint(driver, `?problems=20&ops=sub&sheets=1&from=99999&answers=0&hints=0&drill=${encodeURIComponent(drill)}`);
+    const { mm, modules } = await driver.evaluate(() => {
+      const code = document.querySelector('.sheet .code');
+      return { mm: (code.getBoundingClientRect().width * 25.4) / 96, modules: code.viewBox.baseVal.width };
+    });
+    const where = `${length} characters: ${(mm / modules).toFixed(3)} mm`;
+    expect(mm / modules, where).toBeGreaterThanOrEqual(module[0]);
+    expect(mm / modules, where).toBeLessThanOrEqual(module[1] + 0.001);
+    const { notes } = await settingsShown(driver);
+    expect(notes, where).toEqual(note ? [expect.stringMatching(/QR コードの点が 0\.4\d mm と小さく/)] : []);
+  }
+});
+
+// Each sheet's code read from the paper as a tablet's camera meets it: the
+// PDF made a picture at 150 dpi, and photocopies of it shrunk to B5 and to
+// two pages a sheet, blurred, turned and kept as JPEG (camera_codes.py).
+// ZXing, as phones and tablets read, reads every one, zbar the one as
+// printed; with a school's short address and a long one of 90 characters,
+// on the longest of the sheets' addresses.
+test('each sheet\'s code reads from the paper, its copies shrunk to B5 and to two pages a sheet', async ({ driver }, testInfo) => {
+  test.skip(!printable(driver), PRINT_SKIP);
+  for (const [name, drill] of [['short', SCHOOL], ['long', LONG]]) {
+    await openPrint(driver, `?problems=20&ops=sub&sheets=2&from=99998&answers=1&hints=0&drill=${encodeURIComponent(drill)}`);
+    const file = await printToPdf(driver, testInfo, `camera-${name}.pdf`);
+    const pictures = testInfo.outputPath(`camera-${name}`);
+    const read = JSON.parse(execFileSync('/usr/bin/python3', [CAMERA, file, pictures], { encoding: 'utf8', timeout: 60_000 }));
+    const wanted = [...[99998, 99999].map((n) => [sheetAddress(drill, n, 20, { ops: 'sub', quiz: true })]), [], []];
+    expect(read, `${name} address, ${drill.length} characters`).toEqual({
+      '150 dpi': { zxing: wanted, zbar: wanted },
+      'B5 copy': { zxing: wanted },
+      '2-up copy': { zxing: wanted },
+    });
+    await testInfo.attach(`the 2-up copy, ${name} address`, { path: path.join(pictures, 'page1-2-up-copy.jpg'), contentType: 'image/jpeg' });
   }
 });
 
