@@ -107,11 +107,17 @@ function operations(given, fallback) {
 }
 const CHOICES = { both: 'たし算とひき算', add: 'たし算だけ', sub: 'ひき算だけ' };
 
+// A host with a dot in its name (or localhost), perhaps a port, then a
+// path or nothing: not a scheme such as javascript: or mailto:.
+const BARE_HOST = /^(?:[^\s/?#@:]+\.[^\s/?#@:]+|localhost)(?::\d+)?(?:[/?#]|$)/i;
+
 // The drill a teacher named, as the folder that holds it: an http: or
 // https: address alone, which a tablet's camera app opens. Whatever page of
 // the folder it named, its query and fragment are left out, and a folder
 // named without its last slash gets it, as a server would only redirect
-// there and drop the sheet's query on the way. Anything else stands for
+// there and drop the sheet's query on the way. A host named without its
+// scheme (school.example/temarik/), as a browser's address bar takes it, is
+// taken as https:, which a school's server speaks. Anything else stands for
 // no address, as an empty field does.
 function drillFolder(given, own) {
   if (given === null || given === undefined) return { value: '' };
@@ -119,13 +125,13 @@ function drillFolder(given, own) {
   if (text === '') return { value: '' };
   let url = null;
   try {
-    url = new URL(text);
+    url = new URL(BARE_HOST.test(text) ? `https://${text}` : text);
   } catch {}
   if (url?.protocol !== 'https:' && url?.protocol !== 'http:') {
     const instead = own ? 'このページと同じ場所のドリルを開きます' : 'つけていません';
     return {
       value: '',
-      note: `${DRILL_LABEL}が「${text.slice(0, 60)}」で、http:// か https:// で始まるアドレスではないので、` +
+      note: `${DRILL_LABEL}が「${text.slice(0, 60)}」で、ウェブのアドレス（https://… か school.example/… の形）ではないので、` +
         `${CHECK_CAPTION}の QR コードは${instead}。`,
     };
   }

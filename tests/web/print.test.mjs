@@ -242,7 +242,15 @@ const GIVEN = [
   { given: 'data:text/html,<script>alert(1)</script>', folder: OWN, refused: true },
   { given: 'file:///C:/temarik/index.html', folder: OWN, refused: true },
   { given: 'ftp://school.example/temarik/', folder: OWN, refused: true },
-  { given: 'school.example/temarik/', folder: OWN, refused: true },
+  // A host without its scheme, as an address bar takes it: https.
+  { given: 'school.example/temarik/', folder: SCHOOL },
+  { given: 'school.example/temarik', folder: SCHOOL },
+  { given: 'ｓｃｈｏｏｌ．ｅｘａｍｐｌｅ／ｔｅｍａｒｉｋ／', folder: SCHOOL },
+  { given: '192.168.1.20:8080', folder: 'https://192.168.1.20:8080/' },
+  { given: 'localhost:8000/temarik/index.html', folder: 'https://localhost:8000/temarik/' },
+  { given: 'temarik', folder: OWN, refused: true },
+  { given: 'mailto:teacher@school.example', folder: OWN, refused: true },
+  { given: 'school.example:abc/', folder: OWN, refused: true },
   { given: 'https://', folder: OWN, refused: true },
 ];
 
@@ -575,6 +583,28 @@ test('once visited, the print page opens and draws its sheets with the server go
   await openPrint(driver, '?problems=6&sheets=2&from=8&answers=1', site.url, 'print.html');
   expect(await settingsShown(driver)).toMatchObject({ pages: 4, problemsDrawn: 6, notes: [] });
 });
+
+// The drill's address field's hint beneath the field: on one line on a
+// computer's window, 1024 px wide and wider, and on a phone, where it
+// takes what lines it needs.
+for (const viewport of [{ width: 1024, height: 768 }, { width: 1280, height: 720 }, { width: 1920, height: 1080 }, { width: 390, height: 844 }]) {
+  test(`at ${viewport.width}×${viewport.height} the drill's address hint stands beneath its field${viewport.width >= 1024 ? ', on one line' : ''}`, async ({ driver }) => {
+    test.skip(driver.engine === 'webkitgtk' && viewport.width < 447, 'MiniBrowser\'s window is never narrower than 447 px');
+    await driver.setViewport(viewport);
+    await openPrint(driver, '?problems=12&sheets=1&from=3');
+    const { field, hint, lines } = await driver.evaluate(() => {
+      const box = (e) => (({ left, top, right, bottom }) => ({ left, top, right, bottom }))(e.getBoundingClientRect());
+      const about = document.getElementById('about-drill');
+      const range = document.createRange();
+      range.selectNodeContents(about);
+      const tops = new Set([...range.getClientRects()].map((r) => Math.round(r.top)));
+      return { field: box(document.getElementById('drill')), hint: box(about), lines: tops.size };
+    });
+    expect(hint.top).toBeGreaterThanOrEqual(field.bottom - 0.5);
+    expect(hint.right).toBeLessThanOrEqual(viewport.width);
+    if (viewport.width >= 1024) expect(lines).toBe(1);
+  });
+}
 
 // On a phone, a tablet held upright or a laptop, the settings and every
 // sheet of the preview fit the width: nothing sticks out to the right,
