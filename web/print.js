@@ -8,7 +8,7 @@
 // very sheet (./?sheet=101&problems=20 beside this page, with the same ops
 // and hints), for a learner to check the answers on a tablet.
 
-import { loadSheets, OPERATIONS } from './sheets.js';
+import { loadSheets } from './sheets.js';
 import qrcodegen from './qrcodegen.js';
 
 // The page's first script says why the page cannot work unless this has
@@ -94,18 +94,18 @@ function yesOrNo(given, fallback, label) {
 }
 
 // Which operations the sheets hold: both, as the drill draws them, or one
-// alone (ops=add, ops=sub).
+// alone (ops=add, ops=sub), by the names the rules' wrapper takes.
+const CHOICES = { both: 'たし算とひき算', add: 'たし算だけ', sub: 'ひき算だけ' };
 function operations(given, fallback) {
   if (given === null || given === undefined) return { value: fallback };
   const name = String(given).normalize('NFKC').trim().toLowerCase();
-  if (Object.hasOwn(OPERATIONS, name)) return { value: name };
+  if (Object.hasOwn(CHOICES, name)) return { value: name };
   return {
     value: fallback,
     note: `${OPS_LABEL}（ops）が「${String(given).slice(0, 20)}」で、add（たし算だけ）か sub（ひき算だけ）ではないので、` +
       `${CHOICES[fallback]}にしました。`,
   };
 }
-const CHOICES = { both: 'たし算とひき算', add: 'たし算だけ', sub: 'ひき算だけ' };
 
 // A host with a dot in its name (or localhost), perhaps a port, then a
 // path or nothing: not a scheme such as javascript: or mailto:.

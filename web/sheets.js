@@ -8,7 +8,7 @@ const TEXTS = ['operatorMark', 'a1Text', 'b1Text', 'a2Text', 'b2Text', 'resultX'
 
 // The operations a sheet may hold, as the rules number them: either, or
 // one alone.
-export const OPERATIONS = { both: 0, add: 1, sub: 2 };
+const OPERATIONS = { both: 0, add: 1, sub: 2 };
 
 // Starts the module from its address or its bytes; resolves to
 // makeSheet(number, problems, ops), ops one of OPERATIONS' names.
