@@ -12,6 +12,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { test, expect } from './fixtures.mjs';
 import { serveSite } from './site_server.mjs';
+import { playsTheSheet } from './sheet_rounds.mjs';
 import { poll, rightAnswer, shownProblem, shows, typeAnswer } from './drill_page.mjs';
 import { answerBlanks, codesInScreenshot, codesInSvg, pdfCodes, pdfFonts, pdfPages, readSheets } from './printed_sheets.mjs';
 
@@ -221,6 +222,15 @@ test('sheets of one operation hold only it, and their code opens the drill on th
       await shows(driver, { verdict: '○', focus: 'Command1' });
     }
   }
+});
+
+// In every engine, WebKitGTK's too: a sheet of subtractions as the print
+// page draws it is the sheet the drill poses at its address with ops=sub,
+// and the drill's own problem after it is a subtraction.
+test('a sheet of subtractions as the page draws it is the one the drill poses at its address', async ({ driver }) => {
+  test.skip(driver.printPage !== 'print.html', 'the drill beside the served print page');
+  await driver.setViewport({ width: 768, height: 1024 });
+  await playsTheSheet(driver, 'index.html', { number: 303, problems: 6, ops: 'sub' });
 });
 
 // A drill's address given in the print page's address (or its field): an
