@@ -154,7 +154,8 @@ const drillFor = (given) => given || ownDrill();
 
 // A sheet's address in the drill. The folder alone, not its index.html:
 // every server and static host answers a folder with its index.html, and
-// the code is the smaller for it; the drill's own choices are left out.
+// the code is the smaller for it. A choice left as the drill's own (both
+// operations, hints after a ×) is left out.
 function sheetAddress(folder, number, { problems, ops, hints }) {
   return `${folder}?sheet=${number}&problems=${problems}${ops === 'both' ? '' : `&ops=${ops}`}${hints ? '' : '&hints=0'}`;
 }
