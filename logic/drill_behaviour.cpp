@@ -23,9 +23,10 @@ void PoseFromSheet(DrillState& state, const SheetProblem& problem) {
 
 }  // namespace
 
-DrillBehaviour::DrillBehaviour(UniformSource& source, std::optional<SheetChoice> sheet)
-    : source_(source), sheet_(sheet) {
-    if (sheet_) sheetProblems_ = MakeWorksheet(sheet_->number, sheet_->problems);
+DrillBehaviour::DrillBehaviour(UniformSource& source, std::optional<SheetChoice> sheet,
+                               Operations ops)
+    : source_(source), sheet_(sheet), ops_(ops) {
+    if (sheet_) sheetProblems_ = MakeWorksheet(sheet_->number, sheet_->problems, ops_);
 }
 
 bool DrillBehaviour::ShowsSheetProblem(std::size_t n) const {
@@ -54,7 +55,7 @@ void DrillBehaviour::Pose(const std::optional<PointerPress>& press) {
     if (next < sheetProblems_.size())
         PoseFromSheet(state_, sheetProblems_[next]);
     else
-        PoseProblem(state_, source_);
+        PoseProblem(state_, source_, ops_);
     ShowProblem();
     screen_.drillShown = true;
     screen_.poseShown = false;

@@ -7,6 +7,7 @@
 #include "double_click_guard.h"
 #include "drill_screen.h"
 #include "drill_state.h"
+#include "problem_generation.h"
 #include "random_source.h"
 #include "sheet_choice.h"
 #include "worksheet.h"
@@ -32,10 +33,12 @@ struct BoxTexts {
 // Given a printed sheet, the drill poses that sheet's problems first, in
 // its order, as its first problems: a learner checks the sheet's answers
 // against the drill's verdicts, problem by problem. Its own random
-// problems follow.
+// problems follow. A teacher may ask for one operation alone, for the
+// sheet and the drill's own problems both.
 class DrillBehaviour {
 public:
-    explicit DrillBehaviour(UniformSource& source, std::optional<SheetChoice> sheet = std::nullopt);
+    explicit DrillBehaviour(UniformSource& source, std::optional<SheetChoice> sheet = std::nullopt,
+                            Operations ops = Operations::Both);
 
     const DrillScreen& screen() const { return screen_; }
     const DrillState& state() const { return state_; }
@@ -67,6 +70,7 @@ private:
 
     UniformSource& source_;
     std::optional<SheetChoice> sheet_;
+    Operations ops_;
     // Problem i of the sheet is the drill's problem i.
     std::vector<SheetProblem> sheetProblems_;
     DrillState state_;

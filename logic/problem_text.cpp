@@ -29,8 +29,4 @@ std::u16string YCoefText(int c) {
     return c > 1 ? u"+" + DecimalText(c) : DecimalText(c);
 }
 
-std::u16string ResultXText(int c) { return DecimalText(c); }
-
-std::u16string ResultYText(int c) { return c > 0 ? u"+" + DecimalText(c) : DecimalText(c); }
-
 }  // namespace temarik

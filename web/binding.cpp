@@ -71,8 +71,8 @@ Text TextOf(std::u16string_view text) {
 // for it.
 class PageDrill {
 public:
-    explicit PageDrill(std::optional<temarik::SheetChoice> sheet)
-        : drill_(random_, sheet), title_(sheet ? temarik::SheetTitle(sheet->number) : u"") {
+    PageDrill(std::optional<temarik::SheetChoice> sheet, temarik::Operations ops)
+        : drill_(random_, sheet, ops), title_(sheet ? temarik::SheetTitle(sheet->number) : u"") {
         random_.SeedFromClock();
     }
 
@@ -129,11 +129,12 @@ using page::PageScreen;
 
 // Boxes are numbered 0 (Text1, the χ box) and 1 (Text2, the ｙ box). A
 // drill lives as long as the page. The sheet's number and count are the
-// whole numbers the page read from its address, NaN where there was none.
+// whole numbers the page read from its address, NaN where there was none;
+// the operation asked for is its number (opAdd, opSub), NaN for either.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE PageDrill* temarik_drill_new(double sheet, double problems) {
-    return new PageDrill(temarik::ChooseSheet(sheet, problems));
+EMSCRIPTEN_KEEPALIVE PageDrill* temarik_drill_new(double sheet, double problems, double op) {
+    return new PageDrill(temarik::ChooseSheet(sheet, problems), temarik::ChooseOperations(op));
 }
 EMSCRIPTEN_KEEPALIVE const page::Text* temarik_title(PageDrill* drill) { return &drill->Title(); }
 EMSCRIPTEN_KEEPALIVE char16_t* temarik_box_text(PageDrill* drill, int box, std::uint32_t length) {

@@ -294,9 +294,11 @@ if (!early.framed) focusAgainOnceLoaded(Command1);
 // A printed sheet's code opens the drill at the sheet's address
 // (index.html?sheet=101&problems=12): the sheet's problems come first, and
 // the page's title names the sheet, the screen staying as it is laid out.
+// With ops=add or ops=sub, the sheet's and the drill's problems are of that
+// operation alone.
 function sheetInAddress() {
   const address = new URLSearchParams(location.search);
-  return [address.get('sheet'), address.get('problems')];
+  return [address.get('sheet'), address.get('problems'), address.get('ops')];
 }
 
 // The rules compile as their WebAssembly arrives; a page whose rules do not

@@ -24,6 +24,11 @@ function wholeNumber(given) {
 const pressArgs = (press) =>
   press ? [press.pointer, press.sequence, press.at, press.interval] : [0, 0, 0, 0];
 
+// The one operation the address asks for (ops=add or ops=sub), as its number
+// in the rules; anything else asks for none (NaN), and the drill draws either.
+const OPERATIONS = new Map([['add', 1], ['sub', 2]]);
+const operationNumber = (given) => OPERATIONS.get(String(given ?? '').normalize('NFKC').trim().toLowerCase()) ?? NaN;
+
 // Compiles and starts the rules from the WebAssembly's address, compiling
 // as it arrives (from `response`, when the page has already asked for it),
 // or from its bytes; resolves to { DrillBehaviour }.
@@ -60,12 +65,13 @@ export async function loadRules(wasm, response) {
 
   // A drill given a printed sheet by its number and count, as the address
   // holds them (`index.html?sheet=101&problems=12`), poses that sheet's
-  // problems first; without a number it is the drill's own.
+  // problems first; without a number it is the drill's own. Given `ops`
+  // ('add' or 'sub'), the sheet and the drill pose that operation alone.
   class DrillBehaviour {
     #drill;
 
-    constructor(sheet = null, problems = null) {
-      this.#drill = c.temarik_drill_new(wholeNumber(sheet), wholeNumber(problems));
+    constructor(sheet = null, problems = null, ops = null) {
+      this.#drill = c.temarik_drill_new(wholeNumber(sheet), wholeNumber(problems), operationNumber(ops));
     }
 
     // The page's title for the sheet given, "" when there is none.

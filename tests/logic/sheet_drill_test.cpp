@@ -42,7 +42,8 @@ public:
     const DrillScreen& screen() const { return drill_.screen(); }
     const ScriptedSource& source() const { return source_; }
 
-    // The answer as written on the sheet's key, typed into the boxes.
+    // The answer as written on the sheet's key, typed into the boxes: a
+    // result of 1 as nothing or a lone sign, as the rows write it.
     void Answer(std::u16string_view x, std::u16string_view y) { drill_.Judge({x, y}); }
 
 private:
@@ -71,12 +72,12 @@ TEST(SheetDrillTest, PosesTheSheetAsPrintedAndJudgesItAsTheDrillDoes) {
             EXPECT_EQ(d.screen().heading, ProblemHeading(static_cast<int>(i + 1))) << where;
             EXPECT_EQ(ShownRows(d.screen()), PrintedRows(p)) << where;
 
-            d.Answer(ResultXText(p.ResultX()), ResultYText(p.ResultY() + 1));
+            d.Answer(XCoefText(p.ResultX()), YCoefText(p.ResultY() + 1));
             EXPECT_EQ(d.screen().verdictMark, u"×") << where;
             EXPECT_EQ(d.screen().focusTo, Focusable::Text1) << where;
             EXPECT_EQ(ShownRows(d.screen()), PrintedRows(p)) << where;
 
-            d.Answer(ResultXText(p.ResultX()), ResultYText(p.ResultY()));
+            d.Answer(XCoefText(p.ResultX()), YCoefText(p.ResultY()));
             EXPECT_EQ(d.screen().verdictMark, u"○") << where;
             EXPECT_TRUE(d.screen().poseShown) << where;
         }
@@ -89,7 +90,7 @@ TEST(SheetDrillTest, AfterTheLastProblemTheDrillPosesItsOwn) {
         SheetDrill d({sheet.number, sheet.problems});
         for (const SheetProblem& p : MakeWorksheet(sheet.number, sheet.problems)) {
             d.drill().Pose();
-            d.Answer(ResultXText(p.ResultX()), ResultYText(p.ResultY()));
+            d.Answer(XCoefText(p.ResultX()), YCoefText(p.ResultY()));
         }
         d.drill().Pose();
         EXPECT_EQ(d.screen().heading, ProblemHeading(sheet.problems + 1)) << sheet.number;
@@ -114,9 +115,9 @@ TEST(SheetDrillTest, TheNewsNamesTheSheetAtItsFirstProblemAndAfterItsLast) {
         d.drill().Pose();
         const std::u16string problem = ProblemAnnouncement(d.drill().state());
         EXPECT_EQ(d.screen().announcement, i == 0 ? SheetOpening(101) + problem : problem) << i;
-        d.Answer(ResultXText(p.ResultX()), ResultYText(p.ResultY() + 1));
+        d.Answer(XCoefText(p.ResultX()), YCoefText(p.ResultY() + 1));
         EXPECT_EQ(d.screen().announcement, VerdictAnnouncement(false)) << i;
-        d.Answer(ResultXText(p.ResultX()), ResultYText(p.ResultY()));
+        d.Answer(XCoefText(p.ResultX()), YCoefText(p.ResultY()));
         const bool last = i + 1 == paper.size();
         EXPECT_EQ(d.screen().announcement,
                   last ? SheetEndAnnouncement(101) : VerdictAnnouncement(true))

@@ -139,13 +139,15 @@ const ROW = ['operatorMark', 'a1Text', 'b1Text', 'a2Text', 'b2Text'];
 const rowOf = (from) => Object.fromEntries(ROW.map((name) => [name, from[name]]));
 
 // Poses each problem of a sheet's key, answered first wrong and then with
-// the answer the key prints (not worked out here); what the drill showed
+// the answer the key prints (not worked out here), as it is written: a 1
+// as nothing or a lone sign, as the rows write it; what the drill showed
 // after each step.
+const wrongY = (text) => (text === '+' ? '+2' : text === '-' ? '-2' : `${text}0`);
 function playFromKey(drill, key) {
   return key.map((printed) => {
     drill.pose();
     const posed = drill.screen();
-    drill.judge(printed.resultX, String(Number(printed.resultY) + 1));
+    drill.judge(printed.resultX, wrongY(printed.resultY));
     const wrong = drill.screen();
     drill.judge(printed.resultX, printed.resultY);
     const right = drill.screen();
@@ -222,6 +224,37 @@ test('an address out of range or not a number gives the sheet the print page wou
     const ends = played.map(({ right }) => right.announcement.includes(`No.${number}`));
     assert.deepEqual(ends, played.map((_, i) => i === count - 1), where);
   }
+});
+
+// ops=add or ops=sub in the address: the sheet is the one the print page
+// prints with that choice, and the drill's own problems after it keep to
+// it; anything else is the drill's own choice of either.
+test('an operation asked for in the address is the only one the sheet and the drill pose', () => {
+  for (const [given, ops] of [['sub', 'sub'], ['add', 'add'], [' ＳＵＢ ', 'sub'], [null, 'both'], ['', 'both'],
+    ['mul', 'both'], ['1', 'both'], ['constructor', 'both']]) {
+    const where = `ops=${given}`;
+    const drill = new temarik.DrillBehaviour('101', '12', given);
+    const key = makeSheet(101, 12, ops);
+    playFromKey(drill, key).forEach(({ posed, right }, i) => {
+      assert.deepEqual(rowOf(posed), rowOf(key[i]), `${where} (${i + 1})`);
+      assert.equal(right.verdictMark, '○', `${where} (${i + 1})`);
+    });
+    const marks = new Set();
+    for (let i = 0; i < 100; ++i) {
+      drill.pose();
+      marks.add(drill.screen().operatorMark);
+      drill.judge(...rightAnswer(drill.screen()));
+    }
+    assert.deepEqual([...marks].sort(), { both: ['＋)', '－)'], add: ['＋)'], sub: ['－)'] }[ops], where);
+    const own = new temarik.DrillBehaviour(null, null, given);
+    assert.equal(own.title, '', where);
+    for (let i = 0; i < 50 && ops !== 'both'; ++i) {
+      own.pose();
+      assert.equal(own.screen().operatorMark, ops === 'add' ? '＋)' : '－)', where);
+      own.judge(...rightAnswer(own.screen()));
+    }
+  }
+  assert.notDeepEqual(makeSheet(101, 12, 'sub'), makeSheet(101, 12));
 });
 
 test('a drill with no sheet given is the drill of a page with no address', () => {

@@ -21,6 +21,7 @@ const KEYS = {
   Delete: '\uE017',
   Escape: '\uE00C',
   ArrowLeft: '\uE012',
+  ArrowRight: '\uE014',
   Space: ' ',
 };
 
