@@ -12,6 +12,7 @@ import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { startServer } from './servers.mjs';
+import { hostFolder, STATIC_HOSTS } from './static_hosts.mjs';
 import { authority, firefoxProfile, systemBundleWithAuthority } from './trust.mjs';
 import { openSession } from '../web/webdriver.mjs';
 import { withPrivateScreen } from '../web/private_screen.mjs';
@@ -147,11 +148,14 @@ export const test = base.extend({
   engine: ['playwright', { option: true, scope: 'worker' }],
 
   // The server the tests that need not stop it share.
+  // folder: what it serves.
   server: [
     async ({ serverKind }, use) => {
-      const server = await startServer(serverKind, SITE, { installed: INSTALLED });
-      await use(server);
+      const folder = STATIC_HOSTS.includes(serverKind) ? hostFolder(SITE) : { dir: SITE, remove: () => {} };
+      const server = await startServer(serverKind, folder.dir, { installed: INSTALLED });
+      await use({ ...server, folder: folder.dir });
       await server.stop();
+      folder.remove();
     },
     { scope: 'worker' },
   ],
