@@ -12,7 +12,9 @@ import zlib from 'node:zlib';
 import { test, expect, INSTALLED, plainWebKitVisit, request, SITE, VIEWPORT, webKitProfile } from './fixtures.mjs';
 import { startServer } from './servers.mjs';
 import { HOST_FILES, onHost, STATIC_HOSTS } from './static_hosts.mjs';
-import { openDrill, poll, untilOffline } from '../web/drill_page.mjs';
+import { captions, openDrill, poll, shows, untilOffline } from '../web/drill_page.mjs';
+import { codesInSvg } from '../web/printed_sheets.mjs';
+import { openDrillAt, printedSheet } from '../web/sheet_rounds.mjs';
 import { cacheNames, offlineCopyMissing, playKeyboardRound } from './learner.mjs';
 import { startPrivateScreen } from '../web/private_screen.mjs';
 import { dateBackADay, siteVersions } from '../web/site_versions.mjs';
@@ -24,6 +26,9 @@ const REVALIDATED = ['', 'index.html', 'print.html', 'sw.js', 'manifest.webmanif
 // The most a first visit may cost, the service worker's offline copy
 // included, in bytes of the replies' bodies: 35.1 KB in all three engines.
 const FIRST_VISIT_CEILING = 36_000;
+// On the static hosts, which make gzip on the fly (Cloudflare's own server
+// for a browser that names gzip first, as they all do): 38.7 KB.
+const GZIP_FIRST_VISIT_CEILING = 39_500;
 
 // The site's own files ('' is the folder, which is its page) and, of them,
 // those with precompressed copies beside them. (The zip's temarik/ also
@@ -303,7 +308,7 @@ test.describe('the drill served @browser', () => {
   // One learner's story: the first visit, what it cost; the teacher copies
   // the next build over the site; the two visits that take the learner to
   // it, what they cost; then a visit with the server gone.
-  test(`a learner's first visit at ${VIEWPORT.width}×${VIEWPORT.height} plays within ${FIRST_VISIT_CEILING / 1000} KB with its offline copy, an update brings only what changed, offline it plays on`, async ({
+  test(`a learner's first visit at ${VIEWPORT.width}×${VIEWPORT.height} plays within ${FIRST_VISIT_CEILING / 1000} KB (${GZIP_FIRST_VISIT_CEILING / 1000} KB gzip) with its offline copy, an update brings only what changed, offline it plays on`, async ({
     driver,
     engine,
     serverKind,
@@ -332,7 +337,7 @@ test.describe('the drill served @browser', () => {
       report(testInfo, 'update, the two visits to the new build', costs.update);
       for (const requests of [costs.first, costs.update])
         expect(requests.every((r) => r.status === 200 || r.status === 304)).toBe(true);
-      expect.soft(firstTotal).toBeLessThanOrEqual(FIRST_VISIT_CEILING);
+      expect.soft(firstTotal).toBeLessThanOrEqual(isStaticHost(serverKind) ? GZIP_FIRST_VISIT_CEILING : FIRST_VISIT_CEILING);
       expect.soft(resent(costs.update)).toEqual([]);
 
       await server.stop();
@@ -340,6 +345,53 @@ test.describe('the drill served @browser', () => {
       await openDrill(driver, server.url);
       expect(await driver.evaluate(() => document.title)).toBe(builds.v2.title);
       await playKeyboardRound(driver);
+    } finally {
+      await server.stop();
+      fs.rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
+  // The print page where the host has it (Cloudflare Pages sends print.html
+  // on to print), after the drill: each problem sheet's code, read from its
+  // picture, is the drill's folder on this host with that sheet, and opens
+  // the drill there; once visited, the print page and a sheet's address
+  // open with the host gone.
+  test('the print page after the drill: each sheet\'s code opens the drill on this host at that sheet; with the host gone both open', async ({
+    driver,
+    serverKind,
+  }) => {
+    const folder = await siteFolder(builds.v1, serverKind);
+    const server = await startServer(serverKind, folder);
+    const query = '?problems=3&sheets=2&from=2024&answers=1';
+    const pictures = () => driver.evaluate(() =>
+      [...document.querySelectorAll('.sheet:not(.key)')].map((sheet) =>
+        [...sheet.querySelectorAll('svg.code')].map((code) => code.outerHTML)));
+    try {
+      await openDrill(driver, server.url);
+      await untilOffline(driver);
+      driver.printPage = 'print.html';
+      const printed = await printedSheet(driver, query, server.url);
+      const codes = (await pictures()).map((sheet) => sheet.flatMap(codesInSvg));
+      expect(codes).toEqual([2024, 2025].map((n) => [`${server.url}?sheet=${n}&problems=3`]));
+      // Kept under its address, or as print.html where the host has it at print.
+      const kept = () => driver.evaluate(async () => {
+        const found = await Promise.all([location.href.split('?')[0], new URL('print.html', location).href]
+          .map((address) => caches.match(address)));
+        return [Boolean(navigator.serviceWorker.controller), found.some(Boolean)];
+      });
+      await poll(kept, { message: 'the print page kept offline', timeout: 20_000 }).toEqual([true, true]);
+      const atHost = await driver.evaluate(() => location.href);
+
+      await server.stop();
+      await openDrillAt(driver, codes[0][0], '', server.url);
+      expect(await driver.evaluate(() => document.title)).toContain('No.2024');
+      await driver.press('Enter');
+      await shows(driver, { heading: '第1問', focus: 'Text1' });
+      expect((await captions(driver)).slice(1)).toEqual(printed.problems[0].captions);
+
+      await driver.goto(atHost);
+      await poll(() => driver.evaluate(() => document.documentElement.dataset.ready)).toBe('1');
+      expect((await pictures()).map((sheet) => sheet.length)).toEqual([1, 1]);
     } finally {
       await server.stop();
       fs.rmSync(folder, { recursive: true, force: true });
