@@ -51,6 +51,8 @@ function playwrightDriver(page) {
   page.on('console', (m) => m.type() === 'error' && troubles.push(`console error: ${m.text()}`));
   page.on('request', (r) => troubles.push({ request: r.url() }));
   return {
+    // For the steps only Playwright can play (into a frame).
+    page,
     troubles: async () => troubles,
     goto: (url) => page.goto(url),
     evaluate: (fn, arg) => page.evaluate(fn, arg),

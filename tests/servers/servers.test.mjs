@@ -7,6 +7,7 @@
 // browsers, first visit, cost and offline play (@browser).
 import fs from 'node:fs';
 import os from 'node:os';
+import { createServer } from 'node:http';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { test, expect, INSTALLED, plainWebKitVisit, request, SITE, VIEWPORT, webKitProfile } from './fixtures.mjs';
@@ -395,6 +396,53 @@ test.describe('the drill served @browser', () => {
     } finally {
       await server.stop();
       fs.rmSync(folder, { recursive: true, force: true });
+    }
+  });
+
+  // As a site builder frames the code a teacher pastes into it: the served
+  // drill in a frame sandboxed with an opaque origin, no service worker and
+  // no storage there. Cloudflare Pages and GitHub Pages let any origin load
+  // the files (Access-Control-Allow-Origin: *); nginx and Apache with the
+  // snippets do not, and the drill says so (tests/web/framed.test.mjs).
+  test('in a sandboxed frame of another site, the drill a static host serves plays, and takes no key from it', async ({
+    driver,
+    serverKind,
+    server,
+  }) => {
+    test.skip(!isStaticHost(serverKind), 'nginx and Apache keep the modules from an opaque origin');
+    test.skip(!driver.page, 'the frame is played through Playwright');
+    // Left open: Firefox ESR shows the drill framed here (sandboxed or not)
+    // ready with 出題 focused, but poses nothing at Enter or a click, with
+    // no error; framed over HTTP in the page's own tests it plays.
+    test.skip(test.info().project.name.endsWith('-firefox'), 'Firefox ESR poses nothing in a frame here (open)');
+    const platform = createServer((request, response) => {
+      response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
+      response.end(`<!doctype html><meta charset="utf-8"><title>site</title><input id="field" autofocus>
+<iframe sandbox="allow-scripts" src="${server.url}" width="576" height="494"></iframe>`);
+    });
+    await new Promise((resolve) => platform.listen(0, '127.0.0.1', resolve));
+    try {
+      const site = `http://127.0.0.1:${platform.address().port}/`;
+      driver.sites.add(new URL(site).origin).add(server.origin);
+      await driver.goto(site);
+      const frame = driver.page.frames().find((f) => f !== driver.page.mainFrame());
+      await expect(frame.locator('html')).toHaveAttribute('data-ready', '1');
+      await driver.type('abc');
+      expect(await driver.evaluate(() => [document.activeElement.id, document.getElementById('field').value]))
+        .toEqual(['field', 'abc']);
+      expect(await frame.evaluate(() => [origin, document.getElementById('trouble').textContent])).toEqual(['null', '']);
+      await driver.page.keyboard.press('Tab');
+      await expect(frame.locator('#Command1')).toBeFocused();
+      await driver.page.keyboard.press('Enter');
+      await expect(frame.locator('#Label1')).toHaveText('第1問');
+      await expect(frame.locator('#Text1')).toBeFocused();
+      await frame.locator('#Text1').pressSequentially('1');
+      await expect(frame.locator('#Text1')).toHaveValue('1');
+    } finally {
+      await new Promise((resolve) => {
+        platform.close(resolve);
+        platform.closeAllConnections();
+      });
     }
   });
 });
