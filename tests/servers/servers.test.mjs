@@ -25,10 +25,10 @@ const IMMUTABLE = 'public, max-age=31536000, immutable';
 // Kept under their names from one build to the next: always revalidated.
 const REVALIDATED = ['', 'index.html', 'print.html', 'sw.js', 'manifest.webmanifest'];
 // The most a first visit may cost, the service worker's offline copy
-// included, in bytes of the replies' bodies: 35.1 KB in all three engines.
+// included, in bytes of the replies' bodies: 35.5 KB in all three engines.
 const FIRST_VISIT_CEILING = 36_000;
 // On the static hosts, which make gzip on the fly (Cloudflare's own server
-// for a browser that names gzip first, as they all do): 38.7 KB.
+// for a browser that names gzip first, as they all do): 38.9 KB.
 const GZIP_FIRST_VISIT_CEILING = 39_500;
 
 // The site's own files ('' is the folder, which is its page) and, of them,

@@ -116,7 +116,10 @@ function githubHandler(folder, logFile) {
     counted(response, (bytes) => log(logFile, request, response.statusCode, bytes, response.getHeader('content-encoding')));
     const url = new URL(request.url, 'https://host');
     const send = (status, headers = {}, body) => {
-      response.writeHead(status, { 'access-control-allow-origin': '*', ...headers });
+      // Set one by one, so that the log can read them back.
+      for (const [name, value] of Object.entries({ 'access-control-allow-origin': '*', ...headers }))
+        response.setHeader(name, value);
+      response.writeHead(status);
       response.end(request.method === 'HEAD' ? undefined : body);
     };
     const notFound = () => send(404, { 'content-type': 'text/html; charset=utf-8' }, '<!doctype html><title>404</title>');
