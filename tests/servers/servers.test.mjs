@@ -7,12 +7,13 @@
 // browsers, first visit, cost and offline play (@browser).
 import fs from 'node:fs';
 import os from 'node:os';
-import { createServer } from 'node:http';
+import { createServer } from 'node:https';
 import path from 'node:path';
 import zlib from 'node:zlib';
 import { test, expect, INSTALLED, plainWebKitVisit, request, SITE, VIEWPORT, webKitProfile } from './fixtures.mjs';
 import { startServer } from './servers.mjs';
-import { HOST_FILES, onHost, STATIC_HOSTS } from './static_hosts.mjs';
+import { authority } from './trust.mjs';
+import { HOST_FILES, hostFolder, onHost, STATIC_HOSTS } from './static_hosts.mjs';
 import { captions, openDrill, poll, shows, untilOffline } from '../web/drill_page.mjs';
 import { codesInSvg } from '../web/printed_sheets.mjs';
 import { openDrillAt, printedSheet } from '../web/sheet_rounds.mjs';
@@ -404,25 +405,29 @@ test.describe('the drill served @browser', () => {
   // no storage there. Cloudflare Pages and GitHub Pages let any origin load
   // the files (Access-Control-Allow-Origin: *); nginx and Apache with the
   // snippets do not, and the drill says so (tests/web/framed.test.mjs).
+  // Over HTTPS on the same address as the host, as a site builder's page
+  // is: Firefox runs a frame of another site in a process of its own, which
+  // Playwright's keys do not reach.
   test('in a sandboxed frame of another site, the drill a static host serves plays, and takes no key from it', async ({
     driver,
     serverKind,
-    server,
   }) => {
     test.skip(!isStaticHost(serverKind), 'nginx and Apache keep the modules from an opaque origin');
-    test.skip(!driver.page, 'the frame is played through Playwright');
-    // Left open: Firefox ESR shows the drill framed here (sandboxed or not)
-    // ready with 出題 focused, but poses nothing at Enter or a click, with
-    // no error; framed over HTTP in the page's own tests it plays.
-    test.skip(test.info().project.name.endsWith('-firefox'), 'Firefox ESR poses nothing in a frame here (open)');
-    const platform = createServer((request, response) => {
+    // WebKitGTK refuses the files there, its policy's 'self' not matching
+    // them from an opaque origin (the page's own tests hear it say so).
+    test.skip(!driver.page, 'the frame is played through Playwright; WebKit refuses its files there');
+    const folder = hostFolder(SITE);
+    const server = await startServer(serverKind, folder.dir);
+    const certificate = authority();
+    const tls = { cert: fs.readFileSync(certificate.serverCertificate), key: fs.readFileSync(certificate.serverKey) };
+    const platform = createServer(tls, (request, response) => {
       response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
       response.end(`<!doctype html><meta charset="utf-8"><title>site</title><input id="field" autofocus>
 <iframe sandbox="allow-scripts" src="${server.url}" width="576" height="494"></iframe>`);
     });
     await new Promise((resolve) => platform.listen(0, '127.0.0.1', resolve));
     try {
-      const site = `http://127.0.0.1:${platform.address().port}/`;
+      const site = `https://127.0.0.1:${platform.address().port}/`;
       driver.sites.add(new URL(site).origin).add(server.origin);
       await driver.goto(site);
       const frame = driver.page.frames().find((f) => f !== driver.page.mainFrame());
@@ -443,6 +448,8 @@ test.describe('the drill served @browser', () => {
         platform.close(resolve);
         platform.closeAllConnections();
       });
+      await server.stop();
+      folder.remove();
     }
   });
 });

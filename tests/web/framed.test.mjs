@@ -13,15 +13,17 @@ import os from 'node:os';
 import path from 'node:path';
 import { test, expect } from './fixtures.mjs';
 import { poll, PROBLEM_CELLS, problemFromCaptions, rightAnswerTo } from './drill_page.mjs';
+import { consoleAtLoad } from './webdriver.mjs';
 
 // The platform's page: its own field has the keyboard, and the frame is
 // put in at the first key, so that the drill loads while the learner types.
-function platformPage(drillUrl, sandbox) {
+// (atLoad: the frame is put in as the page loads.)
+function platformPage(drillUrl, sandbox, atLoad) {
   return `<!doctype html><meta charset="utf-8"><title>platform</title>
 <input id="field" autofocus>
 <script>
 window.frameLoads = 0;
-addEventListener('keydown', () => {
+const frameIn = () => {
   if (document.querySelector('iframe')) return;
   const frame = document.createElement('iframe');
   ${sandbox ? "frame.setAttribute('sandbox', 'allow-scripts');" : ''}
@@ -30,7 +32,8 @@ addEventListener('keydown', () => {
   frame.height = 494;
   frame.addEventListener('load', () => { window.frameLoads += 1; });
   document.body.append(frame);
-}, true);
+};
+${atLoad ? 'addEventListener("load", frameIn);' : 'addEventListener("keydown", frameIn, true);'}
 </script>`;
 }
 
@@ -39,7 +42,8 @@ addEventListener('keydown', () => {
 async function servePlatform(drillUrl, { sandbox = false, pasted = '' } = {}) {
   const server = createServer((request, response) => {
     response.writeHead(200, { 'content-type': 'text/html; charset=utf-8' });
-    response.end(request.url === '/pasted' ? pasted : platformPage(drillUrl, sandbox));
+    const atLoad = request.url === '/at-load';
+    response.end(request.url === '/pasted' ? pasted : platformPage(drillUrl, sandbox, atLoad));
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
@@ -101,6 +105,10 @@ test('the drill in one file pasted into a sandboxed frame plays there, takes no 
     const drill = driver.page.frames().find((frame) => frame !== driver.page.mainFrame());
     expect(await drill.evaluate(() => [origin, document.getElementById('trouble').textContent])).toEqual(['null', '']);
     await playsOnceTabbedInto(driver.page);
+  } else {
+    // WebKitWebDriver shows no console: a MiniBrowser of its own prints it.
+    const lines = await consoleAtLoad(new URL('at-load', platform.url).href);
+    expect(lines.filter((l) => / (ERROR|WARN|WARNING)\b/.test(l) || /SECURITY/.test(l))).toEqual([]);
   }
   await platform.stop();
 });
