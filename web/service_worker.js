@@ -25,7 +25,7 @@ const scope = new URL('./', self.location).href;
 // The other addresses of the pages: the folder's page is also index.html,
 // and Cloudflare Pages answers print.html at print (sending print.html
 // there).
-const ALSO = { 'index.html': './', print: 'print.html' };
+const ALSO = new Map([['index.html', './'], ['print', 'print.html']]);
 
 // The name a request has in the table: a path inside the site ('./' for the
 // page, under any of its addresses), or null.
@@ -34,7 +34,7 @@ function nameOf(url) {
   const path = href.split(/[?#]/)[0];
   if (!path.startsWith(scope)) return null;
   const name = path.slice(scope.length) || './';
-  if (Object.hasOwn(ALSO, name)) return ALSO[name];
+  if (ALSO.has(name)) return ALSO.get(name);
   return name === './' || FILES.includes(name) ? name : null;
 }
 

@@ -45,7 +45,10 @@ export function request(url, headers = {}) {
 }
 
 // The few steps of a learner, over Playwright's page.
-function playwrightDriver(page) {
+// ownContext: the page's context is its own (Chromium), not the worker's
+// persistent one (Firefox), which a persistent context's browser() does not
+// tell apart.
+function playwrightDriver(page, { ownContext = false } = {}) {
   const troubles = [];
   page.on('pageerror', (e) => troubles.push(`page error: ${e.message}`));
   page.on('console', (m) => m.type() === 'error' && troubles.push(`console error: ${m.text()}`));
@@ -60,8 +63,7 @@ function playwrightDriver(page) {
     type: (text) => page.keyboard.type(text),
     close: async () => {
       await page.close();
-      // A context of its own (Chromium), not Firefox's persistent one.
-      if (page.context().browser()) await page.context().close();
+      if (ownContext) await page.context().close();
     },
   };
 }
@@ -206,7 +208,8 @@ export const test = base.extend({
       });
       await use({
         newDriver: async () =>
-          playwrightDriver(await (await browser.newContext({ viewport: VIEWPORT, locale: 'ja-JP' })).newPage()),
+          playwrightDriver(await (await browser.newContext({ viewport: VIEWPORT, locale: 'ja-JP' })).newPage(),
+            { ownContext: true }),
       });
       await browser.close();
     },
