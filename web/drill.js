@@ -340,6 +340,9 @@ document.documentElement.dataset.ready = '1';
 if ('serviceWorker' in navigator) keepOffline();
 
 function keepOffline() {
+  // A frame with an opaque origin (a sandbox) keeps nothing: reading
+  // navigator.serviceWorker there throws.
+  if (self.origin === 'null') return;
   const register = () => {
     navigator.serviceWorker.register('sw.js').catch(() => {});
     navigator.serviceWorker.ready.then((registration) => {

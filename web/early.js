@@ -13,7 +13,8 @@
 // - a page opened from disk whose module or rules the browser refuses
 //   (Chromium loads neither from a file) can never get them: it says in
 //   words which file opens from disk instead, and 出題 is greyed out, so
-//   that no page looks whole and does nothing.
+//   that no page looks whole and does nothing; so does a page in a
+//   sandboxed frame whose server keeps its modules from other origins.
 (() => {
   const wasm = 'temarik.wasm';
   const presses = [];
@@ -34,13 +35,19 @@
     return count ?? 0;
   };
   const fromDisk = location.protocol === 'file:';
+  // A frame sandboxed with an opaque origin, as a site builder frames what
+  // is pasted into it: a server that lets no other origin load the page's
+  // modules never will, however often the page asks.
+  const sandboxed = !fromDisk && self.origin === 'null';
   // Says why the drill cannot start, in place of the problem, which a
   // screen reader hears as it comes (the box is an alert).
   const unplayable = () => {
     const trouble = document.getElementById('trouble');
     trouble.textContent = fromDisk
       ? 'このページは、ウェブサーバーに置いて開くためのものです。ファイルを直接開くときは、temarik フォルダーのとなりにある temarik.html を開いてください。'
-      : 'ドリルを読み込めませんでした。少し待つと、自動で読み込み直します。';
+      : sandboxed
+        ? 'この枠の中では、ドリルを読み込めません。ドリルのアドレスを直接開いてください。'
+        : 'ドリルを読み込めませんでした。少し待つと、自動で読み込み直します。';
     document.getElementById('Command1').disabled = true;
   };
   const early = {
@@ -61,7 +68,7 @@
       if (early.retrying) return;
       early.retrying = true;
       unplayable();
-      if (fromDisk) return;
+      if (fromDisk || sandboxed) return;
       const retries = tries();
       const wait = Math.min(60, 2 ** retries) * 1000;
       tries(retries + 1);

@@ -22,15 +22,20 @@ const VARIANTS = @VARIANTS@;
 
 const scope = new URL('./', self.location).href;
 
+// The other addresses of the pages: the folder's page is also index.html,
+// and Cloudflare Pages answers print.html at print (sending print.html
+// there).
+const ALSO = new Map([['index.html', './'], ['print', 'print.html']]);
+
 // The name a request has in the table: a path inside the site ('./' for the
-// page, under either of its addresses), or null.
+// page, under any of its addresses), or null.
 function nameOf(url) {
   const { href } = new URL(url);
   const path = href.split(/[?#]/)[0];
   if (!path.startsWith(scope)) return null;
-  const name = path.slice(scope.length);
-  if (name === '' || name === 'index.html') return './';
-  return FILES.includes(name) ? name : null;
+  const name = path.slice(scope.length) || './';
+  if (ALSO.has(name)) return ALSO.get(name);
+  return name === './' || FILES.includes(name) ? name : null;
 }
 
 function hex(buffer) {
@@ -58,10 +63,19 @@ async function fetchChecked(name) {
   throw new Error(`${name} is missing or not of this build`);
 }
 
+// A reply that came through a redirect (print.html on Cloudflare Pages) is
+// kept as a plain one: a browser takes no redirected reply from a service
+// worker for a page it opens.
+function asKept(response) {
+  if (!response.redirected) return response;
+  const { status, statusText, headers } = response;
+  return new Response(response.body, { status, statusText, headers });
+}
+
 async function keep(names) {
   const responses = await Promise.all(names.map(fetchChecked));
   const cache = await caches.open(CACHE);
-  await Promise.all(names.map((name, i) => cache.put(name, responses[i])));
+  await Promise.all(names.map((name, i) => cache.put(name, asKept(responses[i]))));
 }
 
 self.addEventListener('install', (event) => {

@@ -4,6 +4,7 @@
     pack_web.py zip SITE VERSION OUT.zip
     pack_web.py deb SITE VERSION OUT.deb
     pack_web.py beside SITE VERSION FOLDER
+    pack_web.py hosts SITE VERSION FOLDER
 
 zip: what a teacher with or without a web server takes: the guide as a
 page that opens by double click (00-guide.html, named to be opened first),
@@ -13,6 +14,12 @@ server holds it), the server snippets in server/ and the licence.
 
 beside: the pages the zip holds beside temarik/ (the guide and the two
 files that open from disk), written into FOLDER.
+
+hosts: what the zip's temarik/ carries besides the site for free static
+hosts, written into FOLDER: _headers, which Cloudflare Pages and Netlify
+read, with the types and cache lifetimes of docs/server/apache.conf for
+each of the site's files, and .nojekyll, which tells GitHub Pages to
+publish the files as they are.
 
 deb: temarik-web, installed as Debian's own web applications are: the site
 in /usr/share/temarik-web/, an Apache configuration in conf-available that
@@ -103,6 +110,61 @@ def installed_snippets():
     return {APACHE_CONF: apache.encode(), NGINX_SNIPPET: nginx.encode()}
 
 
+# Free static hosts -----------------------------------------------------
+
+def server_rules():
+    """The types and cache lifetimes docs/server/apache.conf sets: its
+    AddType lines, its Cache-Control for every file and, for the files whose
+    names match a FilesMatch around another Cache-Control, that one."""
+    text = (SOURCE / "docs" / "server" / "apache.conf").read_text()
+    types = {ext: kind for kind, ext in re.findall(r"^\s*AddType (\S+) (\.[a-z0-9]+)$", text, re.M)}
+    default = re.findall(r'^    Header set Cache-Control "([^"]+)"$', text, re.M)
+    special = re.findall(r'<FilesMatch "([^"]+)">\s*Header set Cache-Control "([^"]+)"\s*</FilesMatch>', text)
+    if not types or len(default) != 1 or len(special) != 1:
+        sys.exit("pack_web: docs/server/apache.conf no longer sets its types and cache lifetimes as expected")
+    return types, default[0], [(re.compile(pattern), value) for pattern, value in special]
+
+
+def headers_file(site):
+    """_headers for the site published as the root of a host's address
+    (https://NAME.pages.dev/), one rule a file: a host sends a header two
+    rules give joined by a comma. The precompressed copies are left out, as
+    these hosts compress by themselves."""
+    types, default, special = server_rules()
+    out = [
+        "# The headers Cloudflare Pages and Netlify send with Temarik's files,",
+        "# written from the rules of the nginx and Apache snippets: the types",
+        "# the browsers need, a year for files named after their content,",
+        "# which never change, and no-cache for the pages, sw.js and the",
+        "# manifest, which keep their names from one version to the next.",
+        "# Publish this folder itself, so that this file is at the root.",
+    ]
+    names = [n for n in site_files(site) if not n.endswith((".br", ".gz"))]
+    # The folder is its page; Cloudflare Pages serves print.html at /print.
+    paths = {"": "index.html", "print": "print.html"}
+    paths.update({n: n for n in names})
+    for path, name in sorted(paths.items(), key=lambda item: (item[1], item[0])):
+        if name not in names:
+            continue
+        cache = next((value for pattern, value in special if pattern.search(name)), default)
+        out.append(f"/{path}")
+        kind = types.get(Path(name).suffix)
+        if kind:
+            out.append(f"  Content-Type: {kind}")
+        out.append(f"  Cache-Control: {cache}")
+    return ("\n".join(out) + "\n").encode()
+
+
+def for_static_hosts(site):
+    """What temarik/ carries besides the site, by name, as bytes."""
+    return [("_headers", headers_file(site)), (".nojekyll", b"")]
+
+
+def write_hosts(site, folder):
+    for name, data in for_static_hosts(site):
+        write_whole(Path(folder) / name, data)
+
+
 # The zip ---------------------------------------------------------------
 
 def guide_page(members):
@@ -129,6 +191,7 @@ def beside_the_site(site):
         ("LICENSE", (SOURCE / "LICENSE").read_bytes()),
     ]
     members = [name for name, _ in rest] + [f"temarik/{n}" for n in site_files(site)]
+    members += [f"temarik/{n}" for n, _ in for_static_hosts(site)]
     return [("00-guide.html", guide_page(members))] + rest
 
 
@@ -137,7 +200,12 @@ def make_zip(site, version, out):
     date = max(epoch(), 315532800)  # zip cannot say anything before 1980
     date_time = time.gmtime(date)[:6]
     members = [("temarik/", None)]
-    members += [(f"temarik/{n}", (site / n).read_bytes()) for n in site_files(site)]
+    files = site_files(site)
+    named_after_content = sum(1 for n in files if NAMED_AFTER_CONTENT.search(n))
+    # The hosts' files name the new build's files, and go with its pages.
+    members += [(f"temarik/{n}", (site / n).read_bytes()) for n in files[:named_after_content]]
+    members += [(f"temarik/{n}", data) for n, data in for_static_hosts(site)]
+    members += [(f"temarik/{n}", (site / n).read_bytes()) for n in files[named_after_content:]]
     members += beside_the_site(site)
     buffer = io.BytesIO()
     with zipfile.ZipFile(buffer, "w") as archive:
@@ -271,7 +339,7 @@ def write_whole(out, data):
 
 
 def main():
-    if len(sys.argv) != 5 or sys.argv[1] not in ("zip", "deb", "beside"):
+    if len(sys.argv) != 5 or sys.argv[1] not in ("zip", "deb", "beside", "hosts"):
         sys.exit(__doc__.split("\n\n")[1])
     kind, site, version, out = sys.argv[1], Path(sys.argv[2]), sys.argv[3], sys.argv[4]
     if not (site / "index.html").is_file():
@@ -280,6 +348,8 @@ def main():
         sys.exit(f"pack_web: {version!r} is not a Debian version")
     if kind == "beside":
         write_beside(site, out)
+    elif kind == "hosts":
+        write_hosts(site, out)
     else:
         (make_zip if kind == "zip" else make_deb)(site, version, out)
 

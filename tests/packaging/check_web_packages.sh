@@ -2,7 +2,8 @@
 # Checks what teachers are given, as they and Debian's tools meet it.
 #
 # zip: unzipped as a teacher unzips it, the folder temarik/ is the built site
-# file for file, and beside it are only the guide as a page, the drill and
+# file for file with what the free static hosts read (_headers, .nojekyll),
+# and beside it are only the guide as a page, the drill and
 # the print page in one file each, made from that site, the server snippets
 # in server/ and the licence, as they are in the sources, every file
 # readable by a web server.
@@ -46,11 +47,19 @@ check_zip() {
     diff <(printf '%s\n' 00-guide.html LICENSE server temarik temarik-print.html temarik.html) \
         <(find "$work" -mindepth 1 -maxdepth 1 -printf '%f\n' | LC_ALL=C sort) ||
         fail "the zip's top level differs from the list above"
-    diff -r "$site" "$work/temarik" || fail "temarik/ in the zip differs from the built site"
+    diff -r -x _headers -x .nojekyll "$site" "$work/temarik" || fail "temarik/ in the zip differs from the built site"
+    # What the free static hosts read, made from this very site and docs/server/.
+    local made=$work/.made odd name
+    mkdir "$made"
+    /usr/bin/python3 "$source/packaging/web/pack_web.py" hosts "$site" 0 "$made"
+    for name in _headers .nojekyll; do
+        cmp "$made/$name" "$work/temarik/$name" || fail "temarik/$name in the zip is not the one made from the site"
+    done
+    grep -q '^/drill\.[0-9a-f]\{12\}\.js$' "$work/temarik/_headers" || fail "temarik/_headers names no drill module"
+    rm -r "$made"
     diff -r "$source/docs/server" "$work/server" || fail "server/ in the zip differs from docs/server/"
     cmp "$source/LICENSE" "$work/LICENSE" || fail "LICENSE in the zip differs from the sources'"
     # The pages beside the folder are made from this very site and guide.
-    local made=$work/.made odd name
     mkdir "$made"
     /usr/bin/python3 "$source/web/make_single_file.py" "$site" "$made/temarik.html" "$made/temarik-print.html"
     /usr/bin/python3 "$source/packaging/web/make_guide.py" "$source/docs/teachers.ja.md" "$made/00-guide.html"

@@ -12,6 +12,7 @@ import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { startServer } from './servers.mjs';
+import { hostFolder, STATIC_HOSTS } from './static_hosts.mjs';
 import { authority, firefoxProfile, systemBundleWithAuthority } from './trust.mjs';
 import { openSession } from '../web/webdriver.mjs';
 import { withPrivateScreen } from '../web/private_screen.mjs';
@@ -44,12 +45,17 @@ export function request(url, headers = {}) {
 }
 
 // The few steps of a learner, over Playwright's page.
-function playwrightDriver(page) {
+// ownContext: the page's context is its own (Chromium), not the worker's
+// persistent one (Firefox), which a persistent context's browser() does not
+// tell apart.
+function playwrightDriver(page, { ownContext = false } = {}) {
   const troubles = [];
   page.on('pageerror', (e) => troubles.push(`page error: ${e.message}`));
   page.on('console', (m) => m.type() === 'error' && troubles.push(`console error: ${m.text()}`));
   page.on('request', (r) => troubles.push({ request: r.url() }));
   return {
+    // For the steps only Playwright can play (into a frame).
+    page,
     troubles: async () => troubles,
     goto: (url) => page.goto(url),
     evaluate: (fn, arg) => page.evaluate(fn, arg),
@@ -57,8 +63,7 @@ function playwrightDriver(page) {
     type: (text) => page.keyboard.type(text),
     close: async () => {
       await page.close();
-      // A context of its own (Chromium), not Firefox's persistent one.
-      if (page.context().browser()) await page.context().close();
+      if (ownContext) await page.context().close();
     },
   };
 }
@@ -147,11 +152,14 @@ export const test = base.extend({
   engine: ['playwright', { option: true, scope: 'worker' }],
 
   // The server the tests that need not stop it share.
+  // folder: what it serves.
   server: [
     async ({ serverKind }, use) => {
-      const server = await startServer(serverKind, SITE, { installed: INSTALLED });
-      await use(server);
+      const folder = STATIC_HOSTS.includes(serverKind) ? hostFolder(SITE) : { dir: SITE, remove: () => {} };
+      const server = await startServer(serverKind, folder.dir, { installed: INSTALLED });
+      await use({ ...server, folder: folder.dir });
       await server.stop();
+      folder.remove();
     },
     { scope: 'worker' },
   ],
@@ -200,7 +208,8 @@ export const test = base.extend({
       });
       await use({
         newDriver: async () =>
-          playwrightDriver(await (await browser.newContext({ viewport: VIEWPORT, locale: 'ja-JP' })).newPage()),
+          playwrightDriver(await (await browser.newContext({ viewport: VIEWPORT, locale: 'ja-JP' })).newPage(),
+            { ownContext: true }),
       });
       await browser.close();
     },

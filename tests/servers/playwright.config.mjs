@@ -8,6 +8,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import pages, { trace } from '../../playwright.config.mjs';
 import { authority } from './trust.mjs';
+import { STATIC_HOSTS } from './static_hosts.mjs';
 
 const root = fileURLToPath(new URL('../../', import.meta.url));
 
@@ -15,13 +16,15 @@ const root = fileURLToPath(new URL('../../', import.meta.url));
 process.env.TEMARIK_SERVERS_AUTHORITY ??= path.join(root, 'build-web/servers/authority');
 authority();
 
-const SERVERS = ['nginx', 'apache'];
 const browsers = pages.projects;
 
 // The same suite also plays what teachers are given (script/test-teachers),
 // each run under a name of its own.
 const run = process.env.TEMARIK_SERVERS_RUN ?? 'server-tests';
 if (!/^[a-z][a-z-]*$/.test(run)) throw new Error(`TEMARIK_SERVERS_RUN: not a name: ${run}`);
+// The package is for a school's own server; the zip's temarik/ and the
+// built site also go to the free static hosts.
+const SERVERS = ['nginx', 'apache', ...(run.startsWith('package') ? [] : STATIC_HOSTS)];
 // The package's tests install it: only in a system of their own (the run
 // named package).
 const ignored = run === 'package' ? [] : ['package.test.mjs'];
@@ -48,7 +51,10 @@ export default defineConfig({
         // engine in the page's own tests; here, on the real servers, by
         // Chromium alone. Left out, rather than skipped test by test, the
         // other engines start no worker for it.
-        testIgnore: [...ignored, ...(browser.name !== 'chromium' ? ['updates.test.mjs'] : [])],
+        // Cloudflare Pages and GitHub Pages publish a new build whole (an
+        // upload, a push), never file by file.
+        testIgnore: [...ignored,
+          ...(browser.name !== 'chromium' || STATIC_HOSTS.includes(server) ? ['updates.test.mjs'] : [])],
         // WebKitGTK is driven by the tests' own adapter; a test that asks
         // which engine it meets is told WebKit.
         use: { ...(browser.use.engine === 'webkitgtk' && { browserName: 'webkit' }), ...browser.use, serverKind: server },

@@ -16,6 +16,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { authority } from './trust.mjs';
+import { STATIC_HOSTS, startStaticHost } from './static_hosts.mjs';
 
 const SNIPPETS = process.env.TEMARIK_SERVER_SNIPPETS
   ? path.resolve(process.env.TEMARIK_SERVER_SNIPPETS)
@@ -251,11 +252,19 @@ async function launch(kind, folder, options) {
       await new Promise((resolve) => setTimeout(resolve, 50));
     }
   }
+  return withLog({ url, origin }, run.log, async () => {
+    signal(child, 'SIGTERM');
+    await exited(child);
+    signal(child, 'SIGKILL');
+  }, () => fs.rmSync(dir, { recursive: true, force: true }));
+}
+
+// The server's replies read from its access log, also once it is stopped.
+function withLog(server, log, end, cleanUp = () => {}) {
   let kept = null;
-  const requests = () => kept ?? readLog(run.log);
+  const requests = () => kept ?? readLog(log);
   return {
-    url,
-    origin,
+    ...server,
     requests,
     // The server writes a reply's line once it has sent it: the client may
     // have the reply a moment before. These are the requests once the log
@@ -270,11 +279,9 @@ async function launch(kind, folder, options) {
     },
     stop: async () => {
       if (kept) return;
-      signal(child, 'SIGTERM');
-      await exited(child);
-      signal(child, 'SIGKILL');
-      kept = readLog(run.log);
-      fs.rmSync(dir, { recursive: true, force: true });
+      await end();
+      kept = readLog(log);
+      cleanUp();
     },
   };
 }
@@ -288,7 +295,16 @@ async function launch(kind, folder, options) {
 // options.installed = true serves what the package temarik-web installed
 // (folder is then its site): nginx includes its snippet, Apache has its
 // configuration and modules as the package switched them on.
+//
+// kind may also be one of the free static hosts (static_hosts.mjs),
+// 'cloudflare' or 'github', serving the folder as the host does, at the
+// root of its address (Cloudflare Pages) or under /temarik/ (a GitHub
+// Pages project site); options do not apply to them.
 export async function startServer(kind, folder, options = {}) {
+  if (STATIC_HOSTS.includes(kind)) {
+    const host = await startStaticHost(kind, folder);
+    return withLog({ url: host.url, origin: host.origin }, host.log, host.stop, host.cleanUp);
+  }
   if (kind !== 'nginx' && kind !== 'apache') throw new Error(`no such server: ${kind}`);
   // A port taken between choosing and binding it is chosen again.
   let last;
