@@ -72,15 +72,7 @@ const KEYS = 'abcdefghijklmnopqrstuvwxyz 0123456789 ab';
 
 test('framed by another origin, the drill takes no key from the page around it', async ({ driver, baseURL }) => {
   const platform = await servePlatform(new URL('./', baseURL).href);
-  driver.sites.add(new URL(platform.url).origin);
-  await driver.goto(platform.url);
-  await poll(() => driver.evaluate(() => document.activeElement?.id)).toBe('field');
-
-  await driver.type(KEYS);
-  await poll(() => driver.evaluate(() => window.frameLoads)).toBe(1);
-  await driver.type('!');
-  await poll(() => driver.evaluate(() => document.getElementById('field').value)).toBe(`${KEYS}!`);
-  expect(await driver.evaluate(() => document.activeElement?.id)).toBe('field');
+  await keysStayWithThePlatform(driver, platform);
 
   if (driver.page) await playsOnceTabbedInto(driver.page);
   await platform.stop();
