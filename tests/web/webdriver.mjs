@@ -124,14 +124,17 @@ export async function startWebDriver(env = process.env) {
 // WebKitGTK for a worker: WebKitWebDriver on an X screen of its own (see
 // private_screen.mjs), which the programs the worker starts meanwhile open
 // on too. `renew` starts both anew, as a person closes a browser that did
-// not open and starts it again.
-export async function startWebKitHost() {
+// not open and starts it again. With a `scale`, its browsers draw that many
+// device pixels a pixel, as on a screen GTK is told is that fine (GDK_SCALE
+// takes whole numbers only).
+export async function startWebKitHost({ scale = 1 } = {}) {
+  if (!Number.isInteger(scale)) throw new Error(`WebKitGTK draws whole device pixels a pixel only, not ${scale}`);
   const shared = process.env.DISPLAY;
   const host = {};
   const start = async () => {
     host.screen = await startPrivateScreen();
     process.env.DISPLAY = host.screen.display;
-    host.driver = await startWebDriver({ ...process.env });
+    host.driver = await startWebDriver({ ...process.env, ...(scale === 1 ? {} : { GDK_SCALE: String(scale) }) });
     host.url = host.driver.url;
   };
   host.said = () => host.driver.said();
