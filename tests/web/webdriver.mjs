@@ -35,10 +35,17 @@ function freePort() {
   });
 }
 
+// What a command prints. A busy machine holds thousands of TCP sockets,
+// whose list passes the megabyte that execFileSync keeps by default (it
+// then throws ENOBUFS in place of the list).
+function outputOf(command, args) {
+  return execFileSync(command, args, { encoding: 'utf8', maxBuffer: 256 * 1024 * 1024 });
+}
+
 // The processes under `root`, `root` first, each with its state, age in
 // seconds, the kernel function it sleeps in and its command line.
 function processTree(root) {
-  const table = execFileSync('ps', ['-eo', 'pid=,ppid=,stat=,etimes=,wchan:32=,args='], { encoding: 'utf8' })
+  const table = outputOf('ps', ['-eo', 'pid=,ppid=,stat=,etimes=,wchan:32=,args='])
     .split('\n')
     .filter(Boolean)
     .map((line) => {
@@ -55,7 +62,7 @@ function processTree(root) {
 function accountOf(root) {
   const tree = processTree(root);
   const owners = tree.map((p) => `pid=${p.pid},`);
-  const sockets = execFileSync('ss', ['-tanp'], { encoding: 'utf8' })
+  const sockets = outputOf('ss', ['-tanp'])
     .split('\n')
     .filter((line) => owners.some((owner) => line.includes(owner)))
     .map((line) => line.replace(/\s+/g, ' '));
@@ -104,9 +111,17 @@ export async function startWebDriver(env = process.env) {
     url,
     // The driver's state, the processes it started with where each waits,
     // and the last lines it and its browsers wrote.
+    // A process or socket list that cannot be had is said in its place:
+    // the log's lines matter most.
     said: () => {
       const lines = fs.readFileSync(log, 'utf8').trimEnd().split('\n').slice(-40);
-      return [ended ?? 'WebKitWebDriver still running', ...accountOf(child.pid), ...lines].join('\n');
+      let account;
+      try {
+        account = accountOf(child.pid);
+      } catch (error) {
+        account = [`no account of the processes: ${error.message.split('\n')[0]}`];
+      }
+      return [ended ?? 'WebKitWebDriver still running', ...account, ...lines].join('\n');
     },
     // The driver and every browser it started: a browser stuck at its
     // start is not left behind.
