@@ -76,39 +76,44 @@ export const test = base.extend({
     if (engine === 'webkitgtk') {
       testInfo.skip(!Number.isInteger(deviceScaleFactor), 'WebKitGTK draws whole device pixels a pixel only');
     }
-    const host = engine === 'webkitgtk' && deviceScaleFactor !== 1 ? await startWebKitHost({ scale: deviceScaleFactor }) : engineBrowser;
-    if (engine === 'webkitgtk') {
-      driver = await openSession(host, viewport, testInfo);
-    } else {
-      const context = await engineBrowser.newContext({
-        baseURL,
-        viewport,
-        deviceScaleFactor,
-        hasTouch,
-        // Firefox has no mobile emulation.
-        isMobile: browserName === 'firefox' ? undefined : isMobile,
-        locale,
-      });
-      driver = playwrightDriver(await context.newPage(), browserName);
+    const own = engine === 'webkitgtk' && deviceScaleFactor !== 1 ? await startWebKitHost({ scale: deviceScaleFactor }) : null;
+    const host = own ?? engineBrowser;
+    try {
+      if (engine === 'webkitgtk') {
+        driver = await openSession(host, viewport, testInfo);
+      } else {
+        const context = await engineBrowser.newContext({
+          baseURL,
+          viewport,
+          deviceScaleFactor,
+          hasTouch,
+          // Firefox has no mobile emulation.
+          isMobile: browserName === 'firefox' ? undefined : isMobile,
+          locale,
+        });
+        driver = playwrightDriver(await context.newPage(), browserName);
+      }
+      driver.baseURL = baseURL;
+      driver.printPage = printPage;
+      // The sites the test opened (openDrill adds a server of the test's own).
+      driver.sites = new Set([new URL(baseURL).origin]);
+      await use(driver);
+      // What WebKitWebDriver and MiniBrowser last wrote, beside a failure: a
+      // web process that crashed or hung says so only there.
+      if (engine === 'webkitgtk' && testInfo.status !== testInfo.expectedStatus && host.said) {
+        const said = host.said();
+        console.log(`webkitgtk, after "${testInfo.title}" failed:\n${said}`);
+        await testInfo.attach('webkitgtk', { body: said, contentType: 'text/plain' });
+      }
+      const inSite = (url) => url.startsWith('data:') || driver.sites.has(new URL(url).origin);
+      const troubles = (await driver.troubles()).filter((t) => !t.request || !inSite(t.request));
+      await driver.close();
+      if (driver.context) await driver.context.close();
+      expect(troubles.map((t) => (t.request ? `request to ${t.request}` : t)), 'troubles in the page').toEqual([]);
+    } finally {
+      // Also when the session was lost: its screen and driver are not left behind.
+      await own?.stop();
     }
-    driver.baseURL = baseURL;
-    driver.printPage = printPage;
-    // The sites the test opened (openDrill adds a server of the test's own).
-    driver.sites = new Set([new URL(baseURL).origin]);
-    await use(driver);
-    // What WebKitWebDriver and MiniBrowser last wrote, beside a failure: a
-    // web process that crashed or hung says so only there.
-    if (engine === 'webkitgtk' && testInfo.status !== testInfo.expectedStatus && host.said) {
-      const said = host.said();
-      console.log(`webkitgtk, after "${testInfo.title}" failed:\n${said}`);
-      await testInfo.attach('webkitgtk', { body: said, contentType: 'text/plain' });
-    }
-    const inSite = (url) => url.startsWith('data:') || driver.sites.has(new URL(url).origin);
-    const troubles = (await driver.troubles()).filter((t) => !t.request || !inSite(t.request));
-    await driver.close();
-    if (host !== engineBrowser) await host.stop();
-    if (driver.context) await driver.context.close();
-    expect(troubles.map((t) => (t.request ? `request to ${t.request}` : t)), 'troubles in the page').toEqual([]);
   },
 
   // Playwright's own page and context, for the steps only Playwright can
