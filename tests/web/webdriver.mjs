@@ -152,6 +152,8 @@ export async function startWebDriver(env = process.env) {
       }
       return [ended ?? 'WebKitWebDriver still running', ...account, ...lines, ...crashesIn(folder)].join('\n');
     },
+    // The driver and the processes under it, each { pid, ppid, line }.
+    processes: () => processTree(child.pid),
     // The driver and every browser it started: a browser stuck at its
     // start is not left behind.
     stop: () => {
@@ -182,6 +184,7 @@ export async function startWebKitHost({ scale = 1 } = {}) {
     host.url = host.driver.url;
   };
   host.said = () => host.driver.said();
+  host.processes = () => host.driver.processes();
   host.stop = async () => {
     host.driver.stop();
     await host.screen.stop();
