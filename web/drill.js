@@ -13,7 +13,7 @@ early.started = true;
 const DRILL_CONTROLS = [
   'Label1', 'Label2', 'Label3', 'Label4', 'Label5', 'Label6', 'Label7',
   'Label8', 'Label9', 'Label10', 'Label11', 'Label12', 'Label13', 'Label14',
-  'Text1', 'Text2', 'Line1', 'Reading1', 'Reading2', 'Reading14',
+  'Text1', 'Text2', 'Line1', 'Reading1', 'Reading2', 'Reading14', 'rows',
 ];
 
 const byId = (id) => document.getElementById(id);

@@ -6,11 +6,17 @@
 // Content-Security-Policy shows there too) and on any request that leaves
 // the site.
 import { test as base, expect } from '@playwright/test';
+import { createHash } from 'node:crypto';
 import { openSession, startWebKitHost } from './webdriver.mjs';
+
+// Before a screenshot in Firefox, Playwright adds and removes a style
+// element of its own holding "body {}", which the page's policy refuses
+// and reports: that report is Playwright's, not the page's.
+const SCREENSHOT_STYLE = `'sha256-${createHash('sha256').update('body {}').digest('base64')}'`;
 
 function playwrightDriver(page, engine) {
   const troubles = [];
-  page.on('pageerror', (e) => troubles.push(`page error: ${e.message}`));
+  page.on('pageerror', (e) => e.message.includes(SCREENSHOT_STYLE) || troubles.push(`page error: ${e.message}`));
   page.on('console', (m) =>
     ['error', 'warning'].includes(m.type()) && troubles.push(`console ${m.type()}: ${m.text()}`));
   page.on('request', (r) => troubles.push({ request: r.url() }));
@@ -36,6 +42,7 @@ function playwrightDriver(page, engine) {
       for (let i = 0; i < times; ++i) await page.touchscreen.tap(x, y);
     },
     setViewport: (size) => page.setViewportSize(size),
+    screenshot: () => page.screenshot(),
     close: async () => {},
   };
 }
@@ -70,37 +77,49 @@ export const test = base.extend({
     testInfo,
   ) => {
     let driver;
+    // WebKitGTK is told its device pixel ratio as it starts: a test at
+    // another ratio than the worker's browsers have starts its own.
     if (engine === 'webkitgtk') {
-      driver = await openSession(engineBrowser, viewport, testInfo);
-    } else {
-      const context = await engineBrowser.newContext({
-        baseURL,
-        viewport,
-        deviceScaleFactor,
-        hasTouch,
-        // Firefox has no mobile emulation.
-        isMobile: browserName === 'firefox' ? undefined : isMobile,
-        locale,
-      });
-      driver = playwrightDriver(await context.newPage(), browserName);
+      testInfo.skip(!Number.isInteger(deviceScaleFactor), 'WebKitGTK draws whole device pixels a pixel only');
     }
-    driver.baseURL = baseURL;
-    driver.printPage = printPage;
-    // The sites the test opened (openDrill adds a server of the test's own).
-    driver.sites = new Set([new URL(baseURL).origin]);
-    await use(driver);
-    // What WebKitWebDriver and MiniBrowser last wrote, beside a failure: a
-    // web process that crashed or hung says so only there.
-    if (engine === 'webkitgtk' && testInfo.status !== testInfo.expectedStatus && engineBrowser.said) {
-      const said = engineBrowser.said();
-      console.log(`webkitgtk, after "${testInfo.title}" failed:\n${said}`);
-      await testInfo.attach('webkitgtk', { body: said, contentType: 'text/plain' });
+    const own = engine === 'webkitgtk' && deviceScaleFactor !== 1 ? await startWebKitHost({ scale: deviceScaleFactor }) : null;
+    const host = own ?? engineBrowser;
+    try {
+      if (engine === 'webkitgtk') {
+        driver = await openSession(host, viewport, testInfo);
+      } else {
+        const context = await engineBrowser.newContext({
+          baseURL,
+          viewport,
+          deviceScaleFactor,
+          hasTouch,
+          // Firefox has no mobile emulation.
+          isMobile: browserName === 'firefox' ? undefined : isMobile,
+          locale,
+        });
+        driver = playwrightDriver(await context.newPage(), browserName);
+      }
+      driver.baseURL = baseURL;
+      driver.printPage = printPage;
+      // The sites the test opened (openDrill adds a server of the test's own).
+      driver.sites = new Set([new URL(baseURL).origin]);
+      await use(driver);
+      // What WebKitWebDriver and MiniBrowser last wrote, beside a failure: a
+      // web process that crashed or hung says so only there.
+      if (engine === 'webkitgtk' && testInfo.status !== testInfo.expectedStatus && host.said) {
+        const said = host.said();
+        console.log(`webkitgtk, after "${testInfo.title}" failed:\n${said}`);
+        await testInfo.attach('webkitgtk', { body: said, contentType: 'text/plain' });
+      }
+      const inSite = (url) => url.startsWith('data:') || driver.sites.has(new URL(url).origin);
+      const troubles = (await driver.troubles()).filter((t) => !t.request || !inSite(t.request));
+      await driver.close();
+      if (driver.context) await driver.context.close();
+      expect(troubles.map((t) => (t.request ? `request to ${t.request}` : t)), 'troubles in the page').toEqual([]);
+    } finally {
+      // Also when the session was lost: its screen and driver are not left behind.
+      await own?.stop();
     }
-    const inSite = (url) => url.startsWith('data:') || driver.sites.has(new URL(url).origin);
-    const troubles = (await driver.troubles()).filter((t) => !t.request || !inSite(t.request));
-    await driver.close();
-    if (driver.context) await driver.context.close();
-    expect(troubles.map((t) => (t.request ? `request to ${t.request}` : t)), 'troubles in the page').toEqual([]);
   },
 
   // Playwright's own page and context, for the steps only Playwright can

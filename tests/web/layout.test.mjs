@@ -3,6 +3,7 @@
 // screen.
 import { test, expect } from './fixtures.mjs';
 import { openDrill, poll } from './drill_page.mjs';
+import { pngPixels } from './png_pixels.mjs';
 
 // MiniBrowser's window will not go narrower than this.
 const WEBKITGTK_NARROWEST = 447;
@@ -11,19 +12,23 @@ const WEBKITGTK_NARROWEST = 447;
 const pale = 'rgb(255, 255, 128)';
 const yellow = 'rgb(255, 255, 0)';
 const red = 'rgb(255, 0, 0)';
+// The two rows' cells show the pale ground beneath them, which covers
+// both rows, edge to edge.
+const onPale = 'rgba(0, 0, 0, 0)';
 const LAYOUT = [
   { id: 'Image1', box: [8, 8, 275, 65] },
   { id: 'Label1', box: [8, 80, 137, 33], background: red, pixels: 29 },
-  { id: 'Label2', box: [8, 120, 57, 25], background: pale, pixels: 24 },
-  { id: 'Label4', box: [64, 120, 41, 25], background: pale, pixels: 24 },
-  { id: 'Label8', box: [104, 120, 33, 25], background: pale, pixels: 24 },
-  { id: 'Label5', box: [136, 120, 41, 25], background: pale, pixels: 24 },
-  { id: 'Label9', box: [176, 120, 33, 25], background: pale, pixels: 24 },
-  { id: 'Label3', box: [8, 144, 57, 25], background: pale, pixels: 24 },
-  { id: 'Label6', box: [64, 144, 41, 25], background: pale, pixels: 24 },
-  { id: 'Label10', box: [104, 144, 33, 25], background: pale, pixels: 24 },
-  { id: 'Label7', box: [136, 144, 41, 25], background: pale, pixels: 24 },
-  { id: 'Label11', box: [176, 144, 33, 25], background: pale, pixels: 24 },
+  { id: 'rows', box: [8, 120, 201, 49], background: pale },
+  { id: 'Label2', box: [8, 120, 57, 25], background: onPale, pixels: 24 },
+  { id: 'Label4', box: [64, 120, 41, 25], background: onPale, pixels: 24 },
+  { id: 'Label8', box: [104, 120, 33, 25], background: onPale, pixels: 24 },
+  { id: 'Label5', box: [136, 120, 41, 25], background: onPale, pixels: 24 },
+  { id: 'Label9', box: [176, 120, 33, 25], background: onPale, pixels: 24 },
+  { id: 'Label3', box: [8, 144, 57, 25], background: onPale, pixels: 24 },
+  { id: 'Label6', box: [64, 144, 41, 25], background: onPale, pixels: 24 },
+  { id: 'Label10', box: [104, 144, 33, 25], background: onPale, pixels: 24 },
+  { id: 'Label7', box: [136, 144, 41, 25], background: onPale, pixels: 24 },
+  { id: 'Label11', box: [176, 144, 33, 25], background: onPale, pixels: 24 },
   { id: 'Text1', box: [8, 175, 97, 33], background: yellow, pixels: 24 },
   { id: 'Label12', box: [104, 175, 33, 33], background: yellow, pixels: 24 },
   { id: 'Text2', box: [136, 175, 41, 33], background: yellow, pixels: 24 },
@@ -130,10 +135,6 @@ for (const { scaleFactor, viewport } of [
     test.use({ deviceScaleFactor: scaleFactor, viewport });
     test('the banners are drawn from sources as fine as the screen', async ({ driver }) => {
       test.skip(
-        driver.engine === 'webkitgtk' && scaleFactor !== 1,
-        'WebKitWebDriver cannot set the device pixel ratio',
-      );
-      test.skip(
         driver.engine === 'webkitgtk' && viewport.width < WEBKITGTK_NARROWEST,
         `MiniBrowser's window is never narrower than ${WEBKITGTK_NARROWEST} px`,
       );
@@ -157,4 +158,81 @@ for (const { scaleFactor, viewport } of [
       }
     });
   });
+}
+
+// Scaled, the cells' edges fall inside device pixels, where each is blended
+// over the cell it overlaps. What the learner sees of the rows and of the
+// answer row is one colour from edge to edge all the same: no line between
+// two cells of a row, nor between the rows (WebKitGTK drew one a step off
+// the pale, 255, 255, 127, at these sizes, at one and at two device pixels
+// a pixel, while each cell painted its own ground). The cells' text and the
+// caret are made clear first, so that only the grounds are left to see.
+const GROUNDS = [
+  { name: 'the two rows', ids: ['Label2', 'Label4', 'Label8', 'Label5', 'Label9', 'Label3', 'Label6', 'Label10', 'Label7', 'Label11'], colour: [255, 255, 128] },
+  { name: 'the answer row', ids: ['Text1', 'Label12', 'Text2', 'Label13'], colour: [255, 255, 0] },
+];
+
+// Where `ground` in the screenshot is not its colour: each device pixel
+// column and row holding such pixels, with how many and the first colour
+// seen, most first (the outer edges' own pixels, blended with the window's
+// green, left out).
+function offColour(shot, { rect, colour }, scale) {
+  const lines = new Map();
+  const count = (key, seen) => {
+    const line = lines.get(key) ?? { key, pixels: 0, seen: String(seen) };
+    line.pixels += 1;
+    lines.set(key, line);
+  };
+  const [left, top] = [Math.ceil(rect.left * scale) + 1, Math.ceil(rect.top * scale) + 1];
+  const [right, bottom] = [Math.floor(rect.right * scale) - 1, Math.floor(rect.bottom * scale) - 1];
+  for (let y = top; y < bottom; ++y) {
+    for (let x = left; x < right; ++x) {
+      const seen = shot.at(x, y);
+      if (String(seen) === String(colour)) continue;
+      count(`x ${x}`, seen);
+      count(`y ${y}`, seen);
+    }
+  }
+  return [...lines.values()]
+    .sort((a, b) => b.pixels - a.pixels)
+    .slice(0, 6)
+    .map((line) => `${line.key}: ${line.pixels} pixels, ${line.seen}`);
+}
+
+for (const scaleFactor of [1, 2]) {
+  for (const viewport of [{ width: 1280, height: 720 }, { width: 600, height: 480 }]) {
+    test.describe(`at ${scaleFactor} device pixels a pixel in ${viewport.width}×${viewport.height}`, () => {
+      test.use({ deviceScaleFactor: scaleFactor, viewport });
+      test('each row of cells is one colour, with no line between its cells', async ({ driver }) => {
+        await openDrill(driver);
+        await driver.press('Enter');
+        await poll(() => driver.evaluate(() => document.getElementById('Text1').checkVisibility())).toBe(true);
+        const grounds = await driver.evaluate((wanted) => {
+          // A sheet of the test's own: the page's policy refuses style
+          // attributes.
+          const clear = new CSSStyleSheet();
+          clear.replaceSync('#Form1 > * { color: transparent !important; caret-color: transparent !important; }');
+          document.adoptedStyleSheets = [...document.adoptedStyleSheets, clear];
+          const union = (ids) => {
+            const boxes = ids.map((id) => document.getElementById(id).getBoundingClientRect());
+            return {
+              left: Math.min(...boxes.map((b) => b.left)),
+              top: Math.min(...boxes.map((b) => b.top)),
+              right: Math.max(...boxes.map((b) => b.right)),
+              bottom: Math.max(...boxes.map((b) => b.bottom)),
+            };
+          };
+          const found = wanted.map((g) => ({ ...g, rect: union(g.ids) }));
+          return new Promise((resolve) =>
+            requestAnimationFrame(() => requestAnimationFrame(() => resolve({ found, ratio: devicePixelRatio, width: innerWidth }))));
+        }, GROUNDS);
+        expect(grounds.ratio).toBe(scaleFactor);
+        const shot = pngPixels(await driver.screenshot());
+        expect(shot.width).toBe(grounds.width * scaleFactor);
+        for (const ground of grounds.found) {
+          expect.soft(offColour(shot, ground, scaleFactor), ground.name).toEqual([]);
+        }
+      });
+    });
+  }
 }
