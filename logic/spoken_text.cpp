@@ -57,8 +57,12 @@ std::u16string SheetTitle(std::uint32_t number) {
 
 std::u16string SheetOpening(std::uint32_t number) { return SheetName(number) + u" の答え合わせ。"; }
 
-std::u16string SheetEndAnnouncement(std::uint32_t number) {
-    return u"正解。" + SheetName(number) + u" の問題はこれで全部。出題で次の問題へ";
+std::u16string SheetEndAnnouncement(std::uint32_t number, std::u16string_view result,
+                                    bool someWrong) {
+    return SheetName(number) + u" の問題はこれで全部。" + std::u16string(result) +
+           (someWrong ? u"。まちがえた問題をもう一度か、出題で次の問題へ" : u"出題で次の問題へ");
 }
+
+std::u16string SheetWrongAnnouncement() { return u"不正解。もう一度答えるか、つぎへで次の問題へ"; }
 
 }  // namespace temarik
