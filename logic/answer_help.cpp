@@ -22,10 +22,10 @@ std::u16string Decimal(int n) {
 }
 
 // A column's sum as a textbook writes it out: a negative second term in
-// brackets, "3 + (-5)".
+// brackets, "3 + (-5)", its blanks ones a line never breaks at.
 std::u16string SumText(int first, int second) {
     const std::u16string term = second < 0 ? u"(" + Decimal(second) + u")" : Decimal(second);
-    return Decimal(first) + u" + " + term;
+    return Decimal(first) + u"\u00a0+\u00a0" + term;
 }
 
 // A row as the problem writes it: 3χ+2ｙ, -χ-5ｙ.
@@ -35,14 +35,17 @@ std::u16string ColumnNews(const AnswerCheck& check) {
     if (check.swapped)
         return u"χ と ｙ の答えが入れかわっています。χ の係数は左の箱、ｙ "
                u"の係数は右の箱に入れよう。";
-    if (!check.xRight && !check.yRight) return u"χ の係数も ｙ の係数も、もう一度見直そう。";
+    if (!check.xRight && !check.yRight) return u"χ の係数も ｙ の係数も、ちがいます。";
     if (!check.xRight) return u"ｙ の係数は合っています。χ の係数を見直そう。";
     return u"χ の係数は合っています。ｙ の係数を見直そう。";
 }
 
+// The same slip in both columns is said once, for both.
 std::u16string FirstHelp(const AnswerCheck& check) {
     std::u16string help = ColumnNews(check);
     if (check.swapped) return help;
+    if (!check.xRight && !check.yRight && check.xSlip == check.ySlip)
+        return help + SlipWords(check.xSlip, u"χ と ｙ の係数");
     if (!check.xRight) help += SlipWords(check.xSlip, kXColumn);
     if (!check.yRight) help += SlipWords(check.ySlip, kYColumn);
     return help;
@@ -56,8 +59,8 @@ std::u16string WorkedStep(const DrillState& p, const AnswerCheck& check) {
     const int sign = p.op == opAdd ? 1 : -1;
     std::u16string help;
     if (p.op != opAdd)
-        help = u"下の式の各項の符号を変えて、たし算にします。" + RowText(a1, b1) + u" ＋) " +
-               RowText(-a2, -b2) + u"。";
+        help = u"下の式の各項の符号を変えて、たし算にします。\n" + RowText(a1, b1) + u" ＋) " +
+               RowText(-a2, -b2) + u"\n";
     else
         help = u"同じ文字の係数どうしをたします。";
     if (!check.xRight || check.swapped)

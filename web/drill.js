@@ -21,6 +21,9 @@ const Text1 = byId('Text1');
 const Text2 = byId('Text2');
 const Command1 = byId('Command1');
 const Command2 = byId('Command2');
+const Next = byId('Next');
+const Again = byId('Again');
+const Help = byId('Help');
 const announcer = byId('announcer');
 
 // Set once the rules are ready.
@@ -61,6 +64,16 @@ function Command1_Click() {
 
 function Command2_Click() {
   drill.judge(...boxTexts());
+  draw();
+}
+
+function Next_Click() {
+  drill.next();
+  draw();
+}
+
+function Again_Click() {
+  drill.again();
   draw();
 }
 
@@ -133,9 +146,35 @@ function draw() {
   setBoxText(Text1, screen.text1);
   setBoxText(Text2, screen.text2);
   drawShownControls(screen);
+  drawHelp(screen);
   if (target) moveFocus(target);
   setHidden(screen.poseShown ? Command2 : Command1, true);
+  if (!screen.nextShown) setHidden(Next, true);
+  if (!screen.againShown) setHidden(Again, true);
   announce(screen.announcement);
+  keepProgress(screen.progress);
+}
+
+// The help and the sheet's check, in the room the stage keeps for them.
+function drawHelp(screen) {
+  const cells = [[byId('SheetLine'), screen.sheetLine], [byId('HelpText'), screen.help]];
+  for (const [cell, text] of cells) {
+    setText(cell, text);
+    setHidden(cell, !text);
+  }
+  if (screen.nextShown) setHidden(Next, false);
+  if (screen.againShown) setHidden(Again, false);
+  setHidden(Help, !(screen.sheetLine || screen.help || screen.nextShown || screen.againShown));
+}
+
+// A printed sheet's progress lives in the page's own address, so that a
+// reload (a tablet that dropped the page while its camera was open) comes
+// back to the same problem; nothing is stored.
+function keepProgress(progress) {
+  if (!progress) return;
+  const address = new URL(location.href);
+  for (const [name, value] of new URLSearchParams(progress)) address.searchParams.set(name, value);
+  if (address.href !== location.href) history.replaceState(history.state, '', address);
 }
 
 // A browser tells assistive technology of a focus move when it next renders
@@ -154,9 +193,7 @@ let holdRound = 0;
 const HOLD_AT_MOST_MS = 100;
 
 function holdUntilFocusReported(element) {
-  if (element !== Text1 && element !== Text2 && element !== Command1 && element !== Command2) {
-    return;
-  }
+  if (![Text1, Text2, Command1, Command2, Next, Again].includes(element)) return;
   // An animation frame runs just before the next rendering, and the task it
   // queues just after it. A page that is not being rendered (a window in the
   // background, WebKitGTK's automated window) runs no frames, and a learner
@@ -263,9 +300,12 @@ if (!early.framed) focusAgainOnceLoaded(Command1);
 // A printed sheet's code opens the drill at the sheet's address
 // (index.html?sheet=101&problems=12): the sheet's problems come first, and
 // the page's title names the sheet, the screen staying as it is laid out.
+// `hints=0` asks for the plain ○/×, and `at` and `marks` are the sheet's
+// progress as the page kept it (keepProgress).
 function sheetInAddress() {
   const address = new URLSearchParams(location.search);
-  return [address.get('sheet'), address.get('problems')];
+  const [hints, at, marks] = ['hints', 'at', 'marks'].map((name) => address.get(name));
+  return [address.get('sheet'), address.get('problems'), { hints, at, marks }];
 }
 
 // The rules compile as their WebAssembly arrives; a page whose rules do not
@@ -278,6 +318,7 @@ try {
   throw error;
 }
 if (drill.title) document.title = drill.title;
+drawHelp(drill.screen());
 
 // The handlers go on together with taking the kept presses over, so that no
 // press is missed or taken twice. A kept press is acted on unless what was
@@ -285,7 +326,9 @@ if (drill.title) document.title = drill.title;
 // press, so a held key poses one problem, not many.
 Command1.addEventListener('click', Command1_Click);
 Command2.addEventListener('click', Command2_Click);
-for (const button of [Command1, Command2]) button.addEventListener('keydown', Command_KeyDown);
+Next.addEventListener('click', Next_Click);
+Again.addEventListener('click', Again_Click);
+for (const button of [Command1, Command2, Next, Again]) button.addEventListener('keydown', Command_KeyDown);
 for (const box of [Text1, Text2]) {
   box.addEventListener('focus', Text_GotFocus);
   box.addEventListener('keydown', Text_KeyDown);

@@ -15,6 +15,12 @@
 //   words which file opens from disk instead, and 出題 is greyed out, so
 //   that no page looks whole and does nothing.
 (() => {
+  // The plain ○/× (hints=0 on the drill's own problems) never shows help:
+  // its drill keeps the whole screen, as it always had, where every other
+  // page keeps room for the help from its first paint, so that the drill
+  // never moves under a finger.
+  const address = new URLSearchParams(location.search);
+  if (address.get('hints') === '0' && !address.has('sheet')) document.documentElement.classList.add('plain');
   const wasm = 'temarik.wasm';
   const presses = [];
   const keep = (event) => {

@@ -69,8 +69,15 @@ TEST(AnswerHelpTest, TheFirstWrongAnswerNamesTheColumnAndTheSlip) {
     const std::vector<HelpCase> cases{
         {"ｙ of a subtraction added", kSub, 4, 3,
          u"χ の係数は合っています。ｙ の係数を見直そう。ｙ の係数" + signs},
-        {"both of a subtraction added", kSub, 2, 3,
-         u"χ の係数も ｙ の係数も、もう一度見直そう。χ の係数" + signs + u"ｙ の係数" + signs},
+        {"both of a subtraction added, said once", kSub, 2, 3,
+         u"χ の係数も ｙ の係数も、ちがいます。χ と ｙ の係数" + signs},
+        {"both wrong, each its own slip", kSub, -4, 3,
+         u"χ の係数も ｙ の係数も、ちがいます。χ の係数は、大きさは合っていますが、符号が反対です。"
+         u"ｙ の係数" +
+             signs},
+        {"both wrong, no slip in one", kAdd, 9, 4,
+         u"χ の係数も ｙ の係数も、ちがいます。ｙ "
+         u"の係数は、大きさは合っていますが、符号が反対です。"},
         {"χ with the wrong sign", kSub, -4, -5,
          u"ｙ の係数は合っています。χ の係数を見直そう。χ "
          u"の係数は、大きさは合っていますが、符号が反対です。"},
@@ -103,20 +110,24 @@ struct GradeCase {
 // the rows write it; from the third the answer, except on a printed sheet,
 // which keeps to the worked step.
 TEST(AnswerHelpTest, TheSecondShowsTheWorkedStepAndTheThirdTheAnswer) {
-    const std::u16string subStep = u"下の式の各項の符号を変えて、たし算にします。3χ-ｙ ＋) χ-4ｙ。";
+    const std::u16string subStep =
+        u"下の式の各項の符号を変えて、たし算にします。\n3χ-ｙ ＋) χ-4ｙ\n";
     const std::u16string subAnswer = u"答えは χ の係数が 4、ｙ の係数が -5。入れて判定しよう。";
     const std::u16string addStep = u"同じ文字の係数どうしをたします。";
     const std::u16string addAnswer = u"答えは χ の係数が 7、ｙ の係数が -4。入れて判定しよう。";
     const std::vector<GradeCase> cases{
-        {"subtraction, ｙ wrong", kSub, 4, 3, subStep + u"ｙ の係数は -1 + (-4)。", subAnswer},
-        {"subtraction, χ wrong", kSub, 2, -5, subStep + u"χ の係数は 3 + 1。", subAnswer},
+        {"subtraction, ｙ wrong", kSub, 4, 3, subStep + u"ｙ の係数は -1\u00a0+\u00a0(-4)。",
+         subAnswer},
+        {"subtraction, χ wrong", kSub, 2, -5, subStep + u"χ の係数は 3\u00a0+\u00a01。", subAnswer},
         {"subtraction, both wrong", kSub, 0, 0,
-         subStep + u"χ の係数は 3 + 1。ｙ の係数は -1 + (-4)。", subAnswer},
-        {"swapped", kSub, -5, 4, subStep + u"χ の係数は 3 + 1。ｙ の係数は -1 + (-4)。", subAnswer},
-        {"addition, ｙ wrong", kAdd, 7, 10, addStep + u"ｙ の係数は 3 + (-7)。", addAnswer},
-        {"addition, χ wrong", kAdd, -3, -4, addStep + u"χ の係数は 2 + 5。", addAnswer},
+         subStep + u"χ の係数は 3\u00a0+\u00a01。ｙ の係数は -1\u00a0+\u00a0(-4)。", subAnswer},
+        {"swapped", kSub, -5, 4,
+         subStep + u"χ の係数は 3\u00a0+\u00a01。ｙ の係数は -1\u00a0+\u00a0(-4)。", subAnswer},
+        {"addition, ｙ wrong", kAdd, 7, 10, addStep + u"ｙ の係数は 3\u00a0+\u00a0(-7)。",
+         addAnswer},
+        {"addition, χ wrong", kAdd, -3, -4, addStep + u"χ の係数は 2\u00a0+\u00a05。", addAnswer},
         {"addition, both negative", HelpProblem(opAdd, -1, -2, -3, 1), 4, 1,
-         addStep + u"χ の係数は -1 + (-3)。ｙ の係数は -2 + 1。",
+         addStep + u"χ の係数は -1\u00a0+\u00a0(-3)。ｙ の係数は -2\u00a0+\u00a01。",
          u"答えは χ の係数が -4、ｙ の係数が -1。入れて判定しよう。"},
     };
     for (const GradeCase& c : cases) {
