@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "joined_text.h"
 #include "problem_text.h"
 
 namespace temarik {
@@ -16,20 +17,17 @@ int Combine(int op, int upper, int lower) { return op == opAdd ? upper + lower :
 
 bool Is(double typed, int value) { return typed == static_cast<double>(value); }
 
-std::u16string Decimal(int n) {
-    const std::string ascii = std::to_string(n);
-    return std::u16string(ascii.begin(), ascii.end());
-}
-
-// A column's sum as a textbook writes it out: a negative second term in
-// brackets, "3 + (-5)", its blanks ones a line never breaks at.
-std::u16string SumText(int first, int second) {
-    const std::u16string term = second < 0 ? u"(" + Decimal(second) + u")" : Decimal(second);
-    return Decimal(first) + u"\u00a0+\u00a0" + term;
+// A column's sum as a textbook writes it out, "χ の係数は 3 + (-5)。": a
+// negative second term in brackets, the blanks around + ones a line never
+// breaks at.
+std::u16string SumText(std::u16string_view column, int first, int second) {
+    const bool negative = second < 0;
+    return Joined({column, u"は ", ResultXText(first), u"\u00a0+\u00a0", negative ? u"(" : u"",
+                   ResultXText(second), negative ? u")。" : u"。"});
 }
 
 // A row as the problem writes it: 3χ+2ｙ, -χ-5ｙ.
-std::u16string RowText(int x, int y) { return XCoefText(x) + u"χ" + YCoefText(y) + u"ｙ"; }
+std::u16string RowText(int x, int y) { return Joined({XCoefText(x), u"χ", YCoefText(y), u"ｙ"}); }
 
 std::u16string ColumnNews(const AnswerCheck& check) {
     if (check.swapped)
@@ -42,13 +40,12 @@ std::u16string ColumnNews(const AnswerCheck& check) {
 
 // The same slip in both columns is said once, for both.
 std::u16string FirstHelp(const AnswerCheck& check) {
-    std::u16string help = ColumnNews(check);
-    if (check.swapped) return help;
+    const std::u16string news = ColumnNews(check);
+    if (check.swapped) return news;
     if (!check.xRight && !check.yRight && check.xSlip == check.ySlip)
-        return help + SlipWords(check.xSlip, u"χ と ｙ の係数");
-    if (!check.xRight) help += SlipWords(check.xSlip, kXColumn);
-    if (!check.yRight) help += SlipWords(check.ySlip, kYColumn);
-    return help;
+        return Joined({news, SlipWords(check.xSlip, u"χ と ｙ の係数")});
+    return Joined({news, check.xRight ? u"" : SlipWords(check.xSlip, kXColumn),
+                   check.yRight ? u"" : SlipWords(check.ySlip, kYColumn)});
 }
 
 // For a subtraction the problem turned into an addition, the lower row's
@@ -57,24 +54,20 @@ std::u16string WorkedStep(const DrillState& p, const AnswerCheck& check) {
     const int a1 = static_cast<int>(p.a1), b1 = static_cast<int>(p.b1);
     const int a2 = static_cast<int>(p.a2), b2 = p.b2;
     const int sign = p.op == opAdd ? 1 : -1;
-    std::u16string help;
-    if (p.op != opAdd)
-        help = u"下の式の各項の符号を変えて、たし算にします。\n" + RowText(a1, b1) + u" ＋) " +
-               RowText(-a2, -b2) + u"\n";
-    else
-        help = u"同じ文字の係数どうしをたします。";
-    if (!check.xRight || check.swapped)
-        help += std::u16string(kXColumn) + u"は " + SumText(a1, sign * a2) + u"。";
-    if (!check.yRight || check.swapped)
-        help += std::u16string(kYColumn) + u"は " + SumText(b1, sign * b2) + u"。";
-    return help;
+    const std::u16string rows = p.op == opAdd
+                                    ? u"同じ文字の係数どうしをたします。"
+                                    : Joined({u"下の式の各項の符号を変えて、たし算にします。\n",
+                                              RowText(a1, b1), u" ＋) ", RowText(-a2, -b2), u"\n"});
+    const bool x = !check.xRight || check.swapped, y = !check.yRight || check.swapped;
+    return Joined({rows, x ? SumText(kXColumn, a1, sign * a2) : u"",
+                   y ? SumText(kYColumn, b1, sign * b2) : u""});
 }
 
 std::u16string AnswerHelp(const DrillState& p) {
     const int x = Combine(p.op, static_cast<int>(p.a1), static_cast<int>(p.a2));
     const int y = Combine(p.op, static_cast<int>(p.b1), p.b2);
-    return u"答えは χ の係数が " + ResultXText(x) + u"、ｙ の係数が " + ResultYText(y) +
-           u"。入れて判定しよう。";
+    return Joined({u"答えは χ の係数が ", ResultXText(x), u"、ｙ の係数が ", ResultYText(y),
+                   u"。入れて判定しよう。"});
 }
 
 }  // namespace
@@ -105,24 +98,27 @@ AnswerCheck CheckAnswer(const DrillState& p, double x, double y) {
 }
 
 std::u16string SlipWords(Slip slip, std::u16string_view column) {
-    const std::u16string c(column);
+    std::u16string_view words;
     switch (slip) {
         case Slip::SignsNotChanged:
-            return c +
-                   u"は、下の式の符号を変えずにたしたようです。ひき算は、下の式の各項の符号を変えて"
-                   u"たします。";
-        case Slip::SubtractedInAddition:
-            return c + u"は、ひき算をしたようです。この問題はたし算です。";
-        case Slip::WrongSign:
-            return c + u"は、大きさは合っていますが、符号が反対です。";
-        case Slip::HiddenOneAsZero:
-            return c +
-                   u"で、数の書いていない文字を 0 としたようです。χ は 1χ、-ｙ は -1ｙ "
-                   u"のことです。";
-        case Slip::None:
+            words =
+                u"は、下の式の符号を変えずにたしたようです。ひき算は、下の式の各項の符号を変えてた"
+                u"します。";
             break;
+        case Slip::SubtractedInAddition:
+            words = u"は、ひき算をしたようです。この問題はたし算です。";
+            break;
+        case Slip::WrongSign:
+            words = u"は、大きさは合っていますが、符号が反対です。";
+            break;
+        case Slip::HiddenOneAsZero:
+            words =
+                u"で、数の書いていない文字を 0 としたようです。χ は 1χ、-ｙ は -1ｙ のことです。";
+            break;
+        case Slip::None:
+            return u"";
     }
-    return u"";
+    return Joined({column, words});
 }
 
 std::u16string HelpText(const DrillState& problem, double x, double y, int wrongs,

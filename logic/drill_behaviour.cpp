@@ -38,10 +38,9 @@ DrillBehaviour::DrillBehaviour(UniformSource& source, std::optional<SheetChoice>
     if (options_.progress && options_.progress->marks.size() <= sheetProblems_.size())
         progress_ = *options_.progress;
     progress_.at = std::clamp(progress_.at, 1, problems + 1);
-    for (std::size_t i = static_cast<std::size_t>(progress_.at - 1); i < sheetProblems_.size(); ++i)
-        sheetToCome_.push_back(i);
+    nextOnSheet_ = static_cast<std::size_t>(progress_.at - 1);
     state_.problemNo = static_cast<std::int16_t>(progress_.at - 1);
-    if (sheetToCome_.empty())
+    if (NextOnSheet() == sheetProblems_.size())
         ShowResult();
     else
         screen_.sheetLine = SheetPlace(sheet_->number, progress_.at, problems);
@@ -65,16 +64,16 @@ void DrillBehaviour::PoseNext() {
     screen_.help.clear();
     screen_.nextShown = false;
     screen_.againShown = false;
-    if (!sheetToCome_.empty()) {
-        sheetShown_ = sheetToCome_.front();
-        sheetToCome_.erase(sheetToCome_.begin());
+    if (const std::size_t next = NextOnSheet(); next < sheetProblems_.size()) {
+        sheetShown_ = next;
+        nextOnSheet_ = next + 1;
         PoseFromSheet(state_, sheetProblems_[*sheetShown_], *sheetShown_);
         screen_.sheetLine = SheetPlace(sheet_->number, static_cast<int>(*sheetShown_ + 1),
                                        static_cast<int>(sheetProblems_.size()));
         // Back on a problem the paper got wrong (after a reload): its mark is
         // given, and the learner may go past it again.
         screen_.nextShown = !again_ && *sheetShown_ < progress_.marks.size() &&
-                            progress_.marks[*sheetShown_] == 'x';
+                            progress_.marks[*sheetShown_] == u'x';
     } else {
         // The drill's own problems go on from the sheet's last number.
         if (sheet_)
@@ -108,7 +107,7 @@ void DrillBehaviour::Judge(BoxTexts now) {
     const bool right = IsCorrect(state_, x, y);
     // The paper's verdict is the first one on each problem.
     const bool paper = sheetShown_ && !again_;
-    if (paper && progress_.marks.size() == *sheetShown_) progress_.marks += right ? 'o' : 'x';
+    if (paper && progress_.marks.size() == *sheetShown_) progress_.marks += right ? u'o' : u'x';
     ShowVerdict(right);
     screen_.text1.clear();
     screen_.text2.clear();
@@ -118,7 +117,7 @@ void DrillBehaviour::Judge(BoxTexts now) {
         screen_.nextShown = false;
         screen_.poseShown = true;
         screen_.focusTo = Focusable::Command1;
-        if (sheetShown_ && sheetToCome_.empty()) ShowResult();
+        if (sheetShown_ && NextOnSheet() == sheetProblems_.size()) ShowResult();
     } else {
         ++wrongs_;
         screen_.help = options_.hints ? HelpText(state_, x, y, wrongs_, !sheetShown_) : u"";
@@ -134,7 +133,7 @@ void DrillBehaviour::Next() {
     BeginEvent({});
     if (!screen_.nextShown) return;
     if (!again_) progress_.at = static_cast<int>(*sheetShown_) + 2;
-    if (sheetToCome_.empty()) {
+    if (NextOnSheet() == sheetProblems_.size()) {
         screen_.help.clear();
         screen_.nextShown = false;
         screen_.poseShown = true;
@@ -149,10 +148,17 @@ void DrillBehaviour::Next() {
 void DrillBehaviour::Again() {
     BeginEvent({});
     if (!screen_.againShown) return;
-    for (std::size_t i = 0; i < progress_.marks.size(); ++i)
-        if (progress_.marks[i] != 'o') sheetToCome_.push_back(i);
+    nextOnSheet_ = 0;
     again_ = true;
     PoseNext();
+}
+
+// In the paper's pass each problem from where the learner is; doing the
+// wrong ones again, only those.
+std::size_t DrillBehaviour::NextOnSheet() const {
+    std::size_t next = nextOnSheet_;
+    while (again_ && next < sheetProblems_.size() && progress_.marks[next] == u'o') ++next;
+    return std::min(next, sheetProblems_.size());
 }
 
 void DrillBehaviour::EnterBox(Box box, Entry how, BoxTexts now) {
@@ -201,7 +207,7 @@ void DrillBehaviour::ShowVerdict(bool right) {
 void DrillBehaviour::ShowResult() {
     sheetShown_.reset();
     const std::u16string result = SheetResult(progress_.marks);
-    const bool someWrong = progress_.marks.find('x') != std::string::npos;
+    const bool someWrong = progress_.marks.find(u'x') != std::u16string::npos;
     screen_.sheetLine = result;
     screen_.againShown = someWrong;
     const std::u16string end = SheetEndAnnouncement(sheet_->number, result, someWrong);

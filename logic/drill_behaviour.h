@@ -75,6 +75,8 @@ public:
 
 private:
     void PoseNext();
+    // The index of the sheet's next problem; its size when none is to come.
+    std::size_t NextOnSheet() const;
     void ShowProblem();
     void ShowVerdict(bool right);
     void ShowResult();
@@ -86,8 +88,8 @@ private:
     DrillOptions options_;
     // Problem i of the sheet is the drill's problem i + 1.
     std::vector<SheetProblem> sheetProblems_;
-    // The sheet's problems still to come, by index, the next first.
-    std::vector<std::size_t> sheetToCome_;
+    // Where the sheet's next problem is looked for, by index.
+    std::size_t nextOnSheet_ = 0;
     // The sheet's problem on screen; none for the drill's own.
     std::optional<std::size_t> sheetShown_;
     // Doing the wrong ones again, which leaves the paper's marks as they are.

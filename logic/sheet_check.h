@@ -14,7 +14,7 @@ namespace temarik {
 // the sheet is done). Kept in the page's own address, so that a reload comes
 // back to the same place.
 struct SheetProgress {
-    std::string marks;
+    std::u16string marks;
     int at = 1;
 
     bool operator==(const SheetProgress&) const = default;
@@ -35,7 +35,7 @@ std::optional<SheetProgress> ReadProgress(std::optional<std::u16string_view> mar
 std::u16string SheetPlace(std::uint32_t number, int place, int problems);
 
 // The paper's result: "12 問中 9 問 ○。まちがえた問題：(3) (7) (10)".
-std::u16string SheetResult(const std::string& marks);
+std::u16string SheetResult(std::u16string_view marks);
 
 // What the drill says when an address names a sheet it cannot read.
 std::u16string UnreadableSheetNotice();

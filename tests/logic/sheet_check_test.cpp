@@ -19,14 +19,14 @@ struct ReadCase {
 
 TEST(SheetCheckTest, TheAddressGivesBackWhereTheLearnerWas) {
     const std::vector<ReadCase> cases{
-        {"not begun", u"", 1, 12, SheetProgress{"", 1}},
-        {"on the next one", u"oox", 4, 12, SheetProgress{"oox", 4}},
-        {"still on a wrong one", u"oox", 3, 12, SheetProgress{"oox", 3}},
-        {"a right one is never gone back to", u"ooo", 3, 12, SheetProgress{"ooo", 4}},
-        {"no place: the next one", u"oox", std::nullopt, 12, SheetProgress{"oox", 4}},
-        {"a place far off: the next one", u"ox", 9, 12, SheetProgress{"ox", 3}},
-        {"done", u"oxoxoxoxoxoo", 13, 12, SheetProgress{"oxoxoxoxoxoo", 13}},
-        {"done, still on the last wrong one", u"ooox", 4, 4, SheetProgress{"ooox", 4}},
+        {"not begun", u"", 1, 12, SheetProgress{u"", 1}},
+        {"on the next one", u"oox", 4, 12, SheetProgress{u"oox", 4}},
+        {"still on a wrong one", u"oox", 3, 12, SheetProgress{u"oox", 3}},
+        {"a right one is never gone back to", u"ooo", 3, 12, SheetProgress{u"ooo", 4}},
+        {"no place: the next one", u"oox", std::nullopt, 12, SheetProgress{u"oox", 4}},
+        {"a place far off: the next one", u"ox", 9, 12, SheetProgress{u"ox", 3}},
+        {"done", u"oxoxoxoxoxoo", 13, 12, SheetProgress{u"oxoxoxoxoxoo", 13}},
+        {"done, still on the last wrong one", u"ooox", 4, 4, SheetProgress{u"ooox", 4}},
         {"more marks than problems", u"ooooo", 5, 4, std::nullopt},
         {"a mark that is none", u"oOx", 4, 12, std::nullopt},
         {"full-width marks", u"ｏｘ", 3, 12, std::nullopt},
@@ -38,7 +38,7 @@ TEST(SheetCheckTest, TheAddressGivesBackWhereTheLearnerWas) {
 
 TEST(SheetCheckTest, TheProgressIsWrittenAsTheAddressReadsIt) {
     for (const SheetProgress& p : std::vector<SheetProgress>{
-             {"", 1}, {"oox", 3}, {"oox", 4}, {"oxxxxxxxxxxxxxxxxxxo", 21}}) {
+             {u"", 1}, {u"oox", 3}, {u"oox", 4}, {u"oxxxxxxxxxxxxxxxxxxo", 21}}) {
         const std::u16string query = ProgressQuery(p);
         const std::size_t amp = query.find(u'&');
         ASSERT_EQ(query.rfind(u"at=", 0), 0u) << query.size();
@@ -47,19 +47,19 @@ TEST(SheetCheckTest, TheProgressIsWrittenAsTheAddressReadsIt) {
         const std::u16string marks = query.substr(amp + 7);
         EXPECT_EQ(ReadProgress(marks, std::stod(std::string(at.begin(), at.end())), 20), p);
     }
-    EXPECT_EQ(ProgressQuery({"oox", 3}), u"at=3&marks=oox");
+    EXPECT_EQ(ProgressQuery({u"oox", 3}), u"at=3&marks=oox");
 }
 
 TEST(SheetCheckTest, TheResultSaysHowManyWereRightAndWhichWereWrong) {
-    const std::vector<std::pair<std::string, std::u16string>> cases{
-        {"ooxoooxooxoo", u"12 問中 9 問 ○。まちがえた問題：(3) (7) (10)"},
-        {"oooo", u"4 問中 4 問 ○。全部できました。"},
-        {"x", u"1 問中 0 問 ○。まちがえた問題：(1)"},
-        {"xxxxxxxxxxxxxxxxxxxo",
+    const std::vector<std::pair<std::u16string, std::u16string>> cases{
+        {u"ooxoooxooxoo", u"12 問中 9 問 ○。まちがえた問題：(3) (7) (10)"},
+        {u"oooo", u"4 問中 4 問 ○。全部できました。"},
+        {u"x", u"1 問中 0 問 ○。まちがえた問題：(1)"},
+        {u"xxxxxxxxxxxxxxxxxxxo",
          u"20 問中 1 問 ○。まちがえた問題：(1) (2) (3) (4) (5) (6) (7) (8) "
          u"(9) (10) (11) (12) (13) (14) (15) (16) (17) (18) (19)"},
     };
-    for (const auto& [marks, result] : cases) EXPECT_EQ(SheetResult(marks), result) << marks;
+    for (const auto& [marks, result] : cases) EXPECT_EQ(SheetResult(marks), result) << marks.size();
 }
 
 TEST(SheetCheckTest, ThePlaceIsWrittenAsOnPaper) {
