@@ -174,7 +174,12 @@ function keepProgress(progress) {
   if (!progress) return;
   const address = new URL(location.href);
   for (const [name, value] of new URLSearchParams(progress)) address.searchParams.set(name, value);
-  if (address.href !== location.href) history.replaceState(history.state, '', address);
+  if (address.href === location.href) return;
+  // A browser may refuse to change a file's address; the check then goes
+  // on without coming back after a reload.
+  try {
+    history.replaceState(history.state, '', address);
+  } catch {}
 }
 
 // A browser tells assistive technology of a focus move when it next renders
