@@ -26,6 +26,8 @@ const Again = byId('Again');
 const Help = byId('Help');
 const announcer = byId('announcer');
 
+const pageTitle = document.title;
+
 // Set once the rules are ready.
 let temarik = null;
 let drill = null;
@@ -165,6 +167,10 @@ function drawHelp(screen) {
   if (screen.nextShown) setHidden(Next, false);
   if (screen.againShown) setHidden(Again, false);
   setHidden(Help, !(screen.sheetLine || screen.help || screen.nextShown || screen.againShown));
+  // The tab names the sheet while the sheet is on screen, not the drill's
+  // own problems after it.
+  const title = drill.title && screen.sheetLine ? drill.title : pageTitle;
+  if (document.title !== title) document.title = title;
 }
 
 // A printed sheet's progress lives in the page's own address, so that a
@@ -322,7 +328,6 @@ try {
   early.retry();
   throw error;
 }
-if (drill.title) document.title = drill.title;
 drawHelp(drill.screen());
 
 // The handlers go on together with taking the kept presses over, so that no

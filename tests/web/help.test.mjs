@@ -173,9 +173,12 @@ for (const { device, viewport } of SIZES) {
       await judge(driver, printed.problems[2].answer);
       await shows(driver, { verdict: '○', focus: 'Command1' });
       expect((await lookAtHelp(driver)).sheetLine).toBe(end.sheetLine);
+      expect(await driver.evaluate(() => document.title)).toContain('No.101');
       await driver.press('Enter');
       await shows(driver, { heading: '第5問', focus: 'Text1', verdict: '' });
       expect((await lookAtHelp(driver)).sheetLine).toBe('');
+      // The tab no longer names the sheet.
+      expect(await driver.evaluate(() => document.title)).toBe('Temarik');
     });
 
     test('hints=0 gives the plain ○/×', async ({ driver }) => {
