@@ -22,8 +22,8 @@ bool Is(double typed, int value) { return typed == static_cast<double>(value); }
 // breaks at.
 std::u16string SumText(std::u16string_view column, int first, int second) {
     const bool negative = second < 0;
-    return Joined({column, u"は ", ResultXText(first), u"\u00a0+\u00a0", negative ? u"(" : u"",
-                   ResultXText(second), negative ? u")。" : u"。"});
+    return Joined({column, u"は ", NumberText(first), u"\u00a0+\u00a0", negative ? u"(" : u"",
+                   NumberText(second), negative ? u")。" : u"。"});
 }
 
 // A row as the problem writes it: 3χ+2ｙ, -χ-5ｙ.
@@ -66,8 +66,8 @@ std::u16string WorkedStep(const DrillState& p, const AnswerCheck& check) {
 std::u16string AnswerHelp(const DrillState& p) {
     const int x = Combine(p.op, static_cast<int>(p.a1), static_cast<int>(p.a2));
     const int y = Combine(p.op, static_cast<int>(p.b1), p.b2);
-    return Joined({u"答えは χ の係数が ", ResultXText(x), u"、ｙ の係数が ", ResultYText(y),
-                   u"。入れて判定しよう。"});
+    return Joined({u"答えは χ の係数が ", NumberText(x), u"、ｙ の係数が ", y > 0 ? u"+" : u"",
+                   NumberText(y), u"。入れて判定しよう。"});
 }
 
 }  // namespace

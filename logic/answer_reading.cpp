@@ -142,6 +142,23 @@ double MagnitudeOf(const LeadingNumber& number) {
     return value;
 }
 
+// Blanks count for nothing anywhere in a number, so a box that holds only
+// blanks looks empty and is: a learner who typed a space (or an input
+// method's full-width one) has typed no answer, and "- " is a lone sign.
+// Gives the one character, folded, that a text holds besides its blanks,
+// '\0' when it holds none, and kMore when it holds more than one.
+constexpr char16_t kMore = 0xFFFF;
+char16_t LoneCharacter(std::u16string_view text) {
+    char16_t lone = u'\0';
+    for (char16_t raw : text) {
+        const char16_t c = FoldToAscii(raw);
+        if (IsBlank(c)) continue;
+        if (lone != u'\0' || c == u'\0') return kMore;
+        lone = c;
+    }
+    return lone;
+}
+
 }  // namespace
 
 LeadingNumberText ScanLeadingNumber(std::u16string_view text) {
@@ -156,10 +173,15 @@ double ReadLeadingNumber(std::u16string_view text) {
 }
 
 double ReadAnswerBox(std::u16string_view text) {
-    const std::u16string folded = FoldToAscii(text);
-    if (folded.empty() || folded == u"+") return 1.0;
-    if (folded == u"-") return -1.0;
-    return ReadLeadingNumber(folded);
+    switch (LoneCharacter(text)) {
+        case u'\0':
+        case u'+':
+            return 1.0;
+        case u'-':
+            return -1.0;
+        default:
+            return ReadLeadingNumber(text);
+    }
 }
 
 std::u16string PrefixPlus(std::u16string_view text) {

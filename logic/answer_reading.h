@@ -24,7 +24,9 @@ struct LeadingNumberText {
 LeadingNumberText ScanLeadingNumber(std::u16string_view text);
 
 // The coefficient an answer box stands for: an empty box is 1, and a lone
-// sign is 1 or -1, just as the problem rows write those coefficients.
+// sign is 1 or -1, just as the problem rows write those coefficients. Blanks
+// are skipped here as everywhere in reading a number: a box of blanks is an
+// empty box, and "- " a lone sign.
 double ReadAnswerBox(std::u16string_view text);
 
 // The y box's text once Enter is pressed in it: a positive answer gets a

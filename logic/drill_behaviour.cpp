@@ -27,13 +27,13 @@ void PoseFromSheet(DrillState& state, const SheetProblem& problem, std::size_t i
 }  // namespace
 
 DrillBehaviour::DrillBehaviour(UniformSource& source, std::optional<SheetChoice> sheet,
-                               DrillOptions options)
-    : source_(source), sheet_(sheet), options_(std::move(options)) {
+                               Operations ops, DrillOptions options)
+    : source_(source), sheet_(sheet), ops_(ops), options_(std::move(options)) {
     if (!sheet_) {
         if (options_.sheetUnreadable) screen_.sheetLine = UnreadableSheetNotice();
         return;
     }
-    sheetProblems_ = MakeWorksheet(sheet_->number, sheet_->problems);
+    sheetProblems_ = MakeWorksheet(sheet_->number, sheet_->problems, ops_);
     const int problems = static_cast<int>(sheetProblems_.size());
     if (options_.progress && options_.progress->marks.size() <= sheetProblems_.size())
         progress_ = *options_.progress;
@@ -54,7 +54,16 @@ void DrillBehaviour::BeginEvent(BoxTexts now) {
     screen_.announcement.clear();
 }
 
-void DrillBehaviour::Pose() {
+bool DrillBehaviour::TakesPress(const std::optional<PointerPress>& press) {
+    if (doubleClick_.Takes(press)) return true;
+    screen_.focusTo = screen_.poseShown ? Focusable::Command1 : Focusable::Text1;
+    screen_.announcement.clear();
+    return false;
+}
+
+void DrillBehaviour::Pose(const std::optional<PointerPress>& press) {
+    if (!TakesPress(press)) return;
+    doubleClick_.Swapped(press);
     BeginEvent({});
     PoseNext();
 }
@@ -82,7 +91,7 @@ void DrillBehaviour::PoseNext() {
         sheetShown_.reset();
         again_ = false;
         if (sheet_) screen_.sheetLine.clear();
-        PoseProblem(state_, source_);
+        PoseProblem(state_, source_, ops_);
     }
     ShowProblem();
     screen_.drillShown = true;
@@ -98,11 +107,11 @@ void DrillBehaviour::PoseNext() {
     if (sheetShown_) sheetNamed_ = true;
 }
 
-void DrillBehaviour::Judge(BoxTexts now) {
+void DrillBehaviour::Judge(BoxTexts now, const std::optional<PointerPress>& press) {
     BeginEvent(now);
     // "判定" is only ever shown once a problem is posed; a face that lets a
     // stray activation through must not judge the zeroed state.
-    if (screen_.poseShown) return;
+    if (screen_.poseShown || !TakesPress(press)) return;
     const double x = ReadAnswerBox(screen_.text1), y = ReadAnswerBox(screen_.text2);
     const bool right = IsCorrect(state_, x, y);
     // The paper's verdict is the first one on each problem.
@@ -112,6 +121,7 @@ void DrillBehaviour::Judge(BoxTexts now) {
     screen_.text1.clear();
     screen_.text2.clear();
     if (right) {
+        doubleClick_.Swapped(press);
         if (paper) progress_.at = static_cast<int>(*sheetShown_) + 2;
         screen_.help.clear();
         screen_.nextShown = false;
@@ -170,6 +180,9 @@ void DrillBehaviour::EnterBox(Box box, Entry how, BoxTexts now) {
 void DrillBehaviour::PressEnter(Box box, BoxTexts now, bool repeated) {
     BeginEvent(now);
     if (repeated) return;
+    // A learner who has typed into the row has seen the problem: a press on
+    // a button after this is theirs, however soon it comes.
+    doubleClick_.Swapped(std::nullopt);
     if (box == Box::Text1) {
         if (screen_.drillShown) screen_.focusTo = Focusable::Text2;
         return;

@@ -4,8 +4,10 @@
 #include <string_view>
 #include <vector>
 
+#include "double_click_guard.h"
 #include "drill_screen.h"
 #include "drill_state.h"
+#include "problem_generation.h"
 #include "random_source.h"
 #include "sheet_check.h"
 #include "sheet_choice.h"
@@ -46,20 +48,23 @@ struct DrillOptions {
 // each problem is the paper's, after a × the learner may try again or go on
 // (Next), and after the last the result says which were wrong, with the
 // choice of doing those again (Again) or going on with 出題.
+// A teacher may ask for one operation alone, for the sheet and the drill's
+// own problems both.
 class DrillBehaviour {
 public:
     explicit DrillBehaviour(UniformSource& source, std::optional<SheetChoice> sheet = std::nullopt,
-                            DrillOptions options = {});
+                            Operations ops = Operations::Both, DrillOptions options = {});
 
     const DrillScreen& screen() const { return screen_; }
     const DrillState& state() const { return state_; }
     const std::optional<SheetChoice>& sheet() const { return sheet_; }
 
-    // "出題" activated: a new problem (the sheet's next while there is
-    // one), the boxes and the mark blank, the focus into the χ box.
-    void Pose();
+    // "出題" activated, by the keyboard or by a pointer's press: a new
+    // problem (the sheet's next while there is one), the boxes and the mark
+    // blank, the focus into the χ box.
+    void Pose(const std::optional<PointerPress>& press = std::nullopt);
     // "判定" activated: reads and judges both boxes.
-    void Judge(BoxTexts now);
+    void Judge(BoxTexts now, const std::optional<PointerPress>& press = std::nullopt);
     // "つぎへ" activated after a × on a sheet: its next problem, or its
     // result after the last.
     void Next();
@@ -82,9 +87,13 @@ private:
     void ShowResult();
     void ShowProgress();
     void BeginEvent(BoxTexts now);
+    // Whether the button shown takes this press; when it does not, the
+    // focus goes back where the press that showed the button sent it.
+    bool TakesPress(const std::optional<PointerPress>& press);
 
     UniformSource& source_;
     std::optional<SheetChoice> sheet_;
+    Operations ops_;
     DrillOptions options_;
     // Problem i of the sheet is the drill's problem i + 1.
     std::vector<SheetProblem> sheetProblems_;
@@ -101,6 +110,7 @@ private:
     int wrongs_ = 0;
     DrillState state_;
     DrillScreen screen_;
+    DoubleClickGuard doubleClick_;
 };
 
 }  // namespace temarik

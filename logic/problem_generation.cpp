@@ -33,12 +33,13 @@ int DrawWhole(UniformSource& source, int n, int k) {
     return static_cast<int>(std::floor(v * n)) + k;
 }
 
-void PoseProblem(DrillState& state, UniformSource& source) {
+void PoseProblem(DrillState& state, UniformSource& source, Operations ops) {
     // The counter is 16-bit: past the last number it can hold, every further
     // problem keeps that number rather than wrapping to a negative heading.
     if (state.problemNo < std::numeric_limits<std::int16_t>::max()) ++state.problemNo;
 
-    state.op = static_cast<std::int16_t>(DrawWhole(source, 2, 1));
+    const int drawn = DrawWhole(source, 2, 1);
+    state.op = static_cast<std::int16_t>(ops == Operations::Both ? drawn : static_cast<int>(ops));
 
     Coefficients c = DrawCoefficients(source);
     while (!IsAcceptable(state.op, c)) c = DrawCoefficients(source);

@@ -8,7 +8,7 @@
 namespace temarik {
 
 std::u16string ProgressQuery(const SheetProgress& progress) {
-    return Joined({u"at=", ResultXText(progress.at), u"&marks=", progress.marks});
+    return Joined({u"at=", NumberText(progress.at), u"&marks=", progress.marks});
 }
 
 std::optional<SheetProgress> ReadProgress(std::optional<std::u16string_view> marks,
@@ -25,19 +25,19 @@ std::optional<SheetProgress> ReadProgress(std::optional<std::u16string_view> mar
 }
 
 std::u16string SheetPlace(std::uint32_t number, int place, int problems) {
-    return Joined({u"No.", ResultXText(static_cast<int>(number)), u" (", ResultXText(place), u")/",
-                   ResultXText(problems)});
+    return Joined({u"No.", NumberText(static_cast<int>(number)), u" (", NumberText(place), u")/",
+                   NumberText(problems)});
 }
 
 std::u16string SheetResult(std::u16string_view marks) {
     const auto right = static_cast<int>(std::count(marks.begin(), marks.end(), u'o'));
     const auto all = static_cast<int>(marks.size());
-    std::u16string result = Joined({ResultXText(all), u" 問中 ", ResultXText(right), u" 問 ○。",
+    std::u16string result = Joined({NumberText(all), u" 問中 ", NumberText(right), u" 問 ○。",
                                     right == all ? u"全部できました。" : u"まちがえた問題："});
     bool first = true;
     for (int i = 0; i < all; ++i) {
         if (marks[static_cast<std::size_t>(i)] == u'o') continue;
-        result.append(Joined({first ? u"(" : u" (", ResultXText(i + 1), u")"}));
+        result.append(Joined({first ? u"(" : u" (", NumberText(i + 1), u")"}));
         first = false;
     }
     return result;

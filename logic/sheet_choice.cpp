@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "drill_state.h"
+
 namespace temarik {
 
 namespace {
@@ -25,6 +27,12 @@ std::optional<SheetChoice> ChooseSheet(std::optional<double> number,
             std::clamp(*problems, double{kMinSheetProblems}, double{kMaxSheetProblems}));
     }
     return sheet;
+}
+
+Operations ChooseOperations(std::optional<double> op) {
+    if (op == opAdd) return Operations::AddOnly;
+    if (op == opSub) return Operations::SubOnly;
+    return Operations::Both;
 }
 
 }  // namespace temarik

@@ -31,4 +31,9 @@ struct SheetChoice {
 std::optional<SheetChoice> ChooseSheet(std::optional<double> number,
                                        std::optional<double> problems);
 
+// The operations an address asks for (ops=add or ops=sub), as the number of
+// that operation, opAdd or opSub, which the faces read it as: any other
+// number, or none, is the drill's own choice of either.
+Operations ChooseOperations(std::optional<double> op);
+
 }  // namespace temarik

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "problem_generation.h"
+
 namespace temarik {
 
 // One problem of a printed sheet, as the drill poses it, with its answer.
@@ -21,7 +23,9 @@ inline constexpr int kMaxSheetProblems = 20;
 
 // The sheet of a number: its problems drawn by the drill's own rules from a
 // random source seeded by that number, so a number always gives the same
-// sheet. `problems` is brought into [kMinSheetProblems, kMaxSheetProblems].
-std::vector<SheetProblem> MakeWorksheet(std::uint32_t sheetNumber, int problems);
+// sheet for the same operations asked for. `problems` is brought into
+// [kMinSheetProblems, kMaxSheetProblems].
+std::vector<SheetProblem> MakeWorksheet(std::uint32_t sheetNumber, int problems,
+                                        Operations ops = Operations::Both);
 
 }  // namespace temarik

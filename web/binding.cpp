@@ -57,6 +57,15 @@ struct PageScreen {
     std::uint32_t againShown;
 };
 
+std::optional<temarik::PointerPress> PressOf(int pointer, double sequence, double at,
+                                             double interval) {
+    if (pointer <= 0) return std::nullopt;
+    // The page counts its presses one by one; anything else is no count.
+    const bool counted = sequence >= 0 && sequence < 1e15;
+    return temarik::PointerPress{pointer, counted ? static_cast<long long>(sequence) : 0, at,
+                                 interval};
+}
+
 Text TextOf(std::u16string_view text) {
     return {text.data(), static_cast<std::uint32_t>(text.size())};
 }
@@ -67,8 +76,9 @@ Text TextOf(std::u16string_view text) {
 // for it.
 class PageDrill {
 public:
-    PageDrill(std::optional<temarik::SheetChoice> sheet, temarik::DrillOptions options)
-        : drill_(random_, sheet, std::move(options)),
+    PageDrill(std::optional<temarik::SheetChoice> sheet, temarik::Operations ops,
+              temarik::DrillOptions options)
+        : drill_(random_, sheet, ops, std::move(options)),
           title_(sheet ? temarik::SheetTitle(sheet->number) : u"") {
         random_.SeedFromClock();
     }
@@ -80,8 +90,8 @@ public:
         return text.data();
     }
 
-    void Pose() { drill_.Pose(); }
-    void Judge() { drill_.Judge(Now()); }
+    void Pose(std::optional<temarik::PointerPress> press) { drill_.Pose(press); }
+    void Judge(std::optional<temarik::PointerPress> press) { drill_.Judge(Now(), press); }
     void Next() { drill_.Next(); }
     void Again() { drill_.Again(); }
     void EnterBox(int box, bool returned) {
@@ -145,6 +155,7 @@ std::optional<double> Given(double value) {
 // Boxes are numbered 0 (Text1, the χ box) and 1 (Text2, the ｙ box). A
 // drill lives as long as the page. The sheet's number and count are the
 // whole numbers the page read from its address, NaN where there was none;
+// the operation asked for is its number (opAdd, opSub), NaN for either;
 // `sheetAsked` whether the address named a sheet at all; `hints` 0 where
 // the address turns the help off; `marksGiven` whether the address held
 // marks (written with temarik_marks first), and `at` its place, NaN where
@@ -155,8 +166,9 @@ EMSCRIPTEN_KEEPALIVE char16_t* temarik_marks(std::uint32_t length) {
     page::addressMarks.resize(length);
     return page::addressMarks.data();
 }
-EMSCRIPTEN_KEEPALIVE PageDrill* temarik_drill_new(double sheet, double problems, int sheetAsked,
-                                                  int hints, int marksGiven, double at) {
+EMSCRIPTEN_KEEPALIVE PageDrill* temarik_drill_new(double sheet, double problems, double op,
+                                                  int sheetAsked, int hints, int marksGiven,
+                                                  double at) {
     const std::optional<temarik::SheetChoice> choice = temarik::ChooseSheet(sheet, problems);
     temarik::DrillOptions options;
     options.hints = hints != 0;
@@ -164,14 +176,23 @@ EMSCRIPTEN_KEEPALIVE PageDrill* temarik_drill_new(double sheet, double problems,
     if (choice && marksGiven != 0)
         options.progress =
             temarik::ReadProgress(page::addressMarks, page::Given(at), choice->problems);
-    return new PageDrill(choice, std::move(options));
+    return new PageDrill(choice, temarik::ChooseOperations(op), std::move(options));
 }
 EMSCRIPTEN_KEEPALIVE const page::Text* temarik_title(PageDrill* drill) { return &drill->Title(); }
 EMSCRIPTEN_KEEPALIVE char16_t* temarik_box_text(PageDrill* drill, int box, std::uint32_t length) {
     return drill->BoxText(box, length);
 }
-EMSCRIPTEN_KEEPALIVE void temarik_pose(PageDrill* drill) { drill->Pose(); }
-EMSCRIPTEN_KEEPALIVE void temarik_judge(PageDrill* drill) { drill->Judge(); }
+// A button is activated by the keyboard (pointer 0) or by the press of a
+// pointing device (pointer above 0), the page's `sequence`th press, at `at`
+// milliseconds, the double-click interval being `interval` milliseconds.
+EMSCRIPTEN_KEEPALIVE void temarik_pose(PageDrill* drill, int pointer, double sequence, double at,
+                                       double interval) {
+    drill->Pose(page::PressOf(pointer, sequence, at, interval));
+}
+EMSCRIPTEN_KEEPALIVE void temarik_judge(PageDrill* drill, int pointer, double sequence, double at,
+                                        double interval) {
+    drill->Judge(page::PressOf(pointer, sequence, at, interval));
+}
 EMSCRIPTEN_KEEPALIVE void temarik_next(PageDrill* drill) { drill->Next(); }
 EMSCRIPTEN_KEEPALIVE void temarik_again(PageDrill* drill) { drill->Again(); }
 EMSCRIPTEN_KEEPALIVE void temarik_enter_box(PageDrill* drill, int box, int returned) {

@@ -60,12 +60,12 @@ function isComposing(event) {
 }
 
 function Command1_Click() {
-  drill.pose();
+  drill.pose(takePress(Command1));
   draw();
 }
 
 function Command2_Click() {
-  drill.judge(...boxTexts());
+  drill.judge(...boxTexts(), takePress(Command2));
   draw();
 }
 
@@ -77,6 +77,36 @@ function Next_Click() {
 function Again_Click() {
   drill.again();
   draw();
+}
+
+// A button clicks once the pointer is let go, so its press is kept until
+// then: the drill tells the second click of a double click by the device
+// and the time of each press. A key pressed meanwhile makes the click the
+// keyboard's. Every touch of a screen is one device, as a double tap is two
+// touches. A page cannot ask the platform's double-click interval; this is
+// the longest any desktop sets by default.
+// Every press in the page is counted: one elsewhere between two presses
+// on the buttons ends any double click.
+const POINTERS = { mouse: 1, pen: 2, touch: 3 };
+const DOUBLE_CLICK_MS = 500;
+let buttonPress = null;
+let pressesSeen = 0;
+addEventListener('pointerdown', () => { pressesSeen += 1; }, true);
+
+function Command_PointerDown(event) {
+  buttonPress = {
+    button: event.currentTarget,
+    pointer: POINTERS[event.pointerType] ?? 4,
+    sequence: pressesSeen,
+    at: event.timeStamp,
+    interval: DOUBLE_CLICK_MS,
+  };
+}
+
+function takePress(button) {
+  const press = buttonPress?.button === button ? buttonPress : null;
+  buttonPress = null;
+  return press;
 }
 
 function Text_GotFocus(event) {
@@ -105,6 +135,7 @@ function Text_KeyDown(event) {
 
 // A held Enter would press the focused button again with every repeat.
 function Command_KeyDown(event) {
+  buttonPress = null;
   if (isEnter(event) && !temarik.DrillBehaviour.buttonTakesEnter(event.repeat)) {
     event.preventDefault();
   }
@@ -312,11 +343,12 @@ if (!early.framed) focusAgainOnceLoaded(Command1);
 // (index.html?sheet=101&problems=12): the sheet's problems come first, and
 // the page's title names the sheet, the screen staying as it is laid out.
 // `hints=0` asks for the plain ○/×, and `at` and `marks` are the sheet's
-// progress as the page kept it (keepProgress).
+// progress as the page kept it (keepProgress). With ops=add or ops=sub, the
+// sheet's and the drill's problems are of that operation alone.
 function sheetInAddress() {
   const address = new URLSearchParams(location.search);
   const [hints, at, marks] = ['hints', 'at', 'marks'].map((name) => address.get(name));
-  return [address.get('sheet'), address.get('problems'), { hints, at, marks }];
+  return [address.get('sheet'), address.get('problems'), address.get('ops'), { hints, at, marks }];
 }
 
 // The rules compile as their WebAssembly arrives; a page whose rules do not
@@ -339,6 +371,7 @@ Command2.addEventListener('click', Command2_Click);
 Next.addEventListener('click', Next_Click);
 Again.addEventListener('click', Again_Click);
 for (const button of [Command1, Command2, Next, Again]) button.addEventListener('keydown', Command_KeyDown);
+for (const button of [Command1, Command2]) button.addEventListener('pointerdown', Command_PointerDown);
 for (const box of [Text1, Text2]) {
   box.addEventListener('focus', Text_GotFocus);
   box.addEventListener('keydown', Text_KeyDown);

@@ -2,10 +2,11 @@
 // drill's own rules from each sheet's number (the same number always gives
 // the same sheet), with their keys. The settings live in the page's
 // address too, so a teacher can keep a set as a bookmark or pass it on:
-// print.html?problems=20&sheets=40&from=101&answers=1
-// Each sheet carries a QR code that opens the drill on that very sheet
-// (./?sheet=101&problems=20 beside this page), for a learner to check the
-// answers on a tablet.
+// print.html?problems=20&sheets=40&from=101&answers=1, with ops=add or
+// ops=sub for sheets of one operation and hints=0 for a drill that only
+// marks ○ or ×. Each sheet carries a QR code that opens the drill on that
+// very sheet (./?sheet=101&problems=20 beside this page, with the same ops
+// and hints), for a learner to check the answers on a tablet.
 
 import { loadSheets } from './sheets.js';
 import qrcodegen from './qrcodegen.js';
@@ -21,7 +22,9 @@ const SETTINGS = {
   from: { label: 'はじめのプリント番号', min: 1, max: 99999 },
 };
 const DRILL_LABEL = 'ドリルのアドレス（URL）';
-const TITLE = '文字式のたし算・ひき算';
+// Each choice of operations, and the title of its sheets.
+const TITLES = { both: '文字式のたし算・ひき算', add: '文字式のたし算', sub: '文字式のひき算' };
+const OPS_LABEL = '問題の計算';
 const CHECK_CAPTION = '答え合わせ';
 
 const form = document.getElementById('settings');
@@ -62,31 +65,59 @@ function readSettings(get, current = {}) {
   const lastFrom = SETTINGS.from.max - sheets.value + 1;
   const from = wholeIn('from', get('from'), Math.min(current.from ?? ownNumber(), lastFrom), lastFrom);
   const drill = drillFolder(get('drill'), ownDrill());
-  const answersGiven = get('answers');
-  const answers = { value: current.answers ?? true };
-  if (answersGiven === '1' || answersGiven === true) answers.value = true;
-  else if (answersGiven === '0' || answersGiven === false) answers.value = false;
-  else if (answersGiven !== null && answersGiven !== undefined)
-    answers.note = `解答をつけるかどうか（answers）は 0 か 1 なので、${answers.value ? 1 : 0} にしました。`;
+  const answers = yesOrNo(get('answers'), current.answers ?? true, '解答をつけるかどうか（answers）');
+  // hints=0 asks the drill for the plain ○ and × of a quiz.
+  const hints = yesOrNo(get('hints'), current.hints ?? true, '答え合わせでヒントを出すかどうか（hints）');
+  const ops = operations(get('ops'), current.ops ?? 'both');
   const settings = {
     problems: problems.value,
+    ops: ops.value,
     sheets: sheets.value,
     from: from.value,
     answers: answers.value,
     drill: drill.value,
+    hints: hints.value,
   };
-  const changed = [problems, sheets, from, answers, drill].map((s) => s.note).filter(Boolean);
+  const changed = [problems, ops, sheets, from, answers, drill, hints].map((s) => s.note).filter(Boolean);
   if (!drill.note && !drillFor(settings.drill))
     changed.push(`ファイルから開いたページなので、プリントに${CHECK_CAPTION}の QR コードをつけていません。` +
       `つけるには、「${DRILL_LABEL}」に、ウェブサーバーに置いたドリルのアドレス（https:// で始まるもの）を入れてください。`);
   return { settings, changed };
 }
 
+// A yes or no: 1 or 0 in the address, a checkbox's state in the form.
+function yesOrNo(given, fallback, label) {
+  if (given === '1' || given === true) return { value: true };
+  if (given === '0' || given === false) return { value: false };
+  if (given === null || given === undefined) return { value: fallback };
+  return { value: fallback, note: `${label}は 0 か 1 なので、${fallback ? 1 : 0} にしました。` };
+}
+
+// Which operations the sheets hold: both, as the drill draws them, or one
+// alone (ops=add, ops=sub), by the names the rules' wrapper takes.
+const CHOICES = { both: 'たし算とひき算', add: 'たし算だけ', sub: 'ひき算だけ' };
+function operations(given, fallback) {
+  if (given === null || given === undefined) return { value: fallback };
+  const name = String(given).normalize('NFKC').trim().toLowerCase();
+  if (Object.hasOwn(CHOICES, name)) return { value: name };
+  return {
+    value: fallback,
+    note: `${OPS_LABEL}（ops）が「${String(given).slice(0, 20)}」で、add（たし算だけ）か sub（ひき算だけ）ではないので、` +
+      `${CHOICES[fallback]}にしました。`,
+  };
+}
+
+// A host with a dot in its name (or localhost), perhaps a port, then a
+// path or nothing: not a scheme such as javascript: or mailto:.
+const BARE_HOST = /^(?:[^\s/?#@:]+\.[^\s/?#@:]+|localhost)(?::\d+)?(?:[/?#]|$)/i;
+
 // The drill a teacher named, as the folder that holds it: an http: or
 // https: address alone, which a tablet's camera app opens. Whatever page of
 // the folder it named, its query and fragment are left out, and a folder
 // named without its last slash gets it, as a server would only redirect
-// there and drop the sheet's query on the way. Anything else stands for
+// there and drop the sheet's query on the way. A host named without its
+// scheme (school.example/temarik/), as a browser's address bar takes it, is
+// taken as https:, which a school's server speaks. Anything else stands for
 // no address, as an empty field does.
 function drillFolder(given, own) {
   if (given === null || given === undefined) return { value: '' };
@@ -94,13 +125,13 @@ function drillFolder(given, own) {
   if (text === '') return { value: '' };
   let url = null;
   try {
-    url = new URL(text);
+    url = new URL(BARE_HOST.test(text) ? `https://${text}` : text);
   } catch {}
   if (url?.protocol !== 'https:' && url?.protocol !== 'http:') {
     const instead = own ? 'このページと同じ場所のドリルを開きます' : 'つけていません';
     return {
       value: '',
-      note: `${DRILL_LABEL}が「${text.slice(0, 60)}」で、http:// か https:// で始まるアドレスではないので、` +
+      note: `${DRILL_LABEL}が「${text.slice(0, 60)}」で、ウェブのアドレス（https://… か school.example/… の形）ではないので、` +
         `${CHECK_CAPTION}の QR コードは${instead}。`,
     };
   }
@@ -123,8 +154,11 @@ const drillFor = (given) => given || ownDrill();
 
 // A sheet's address in the drill. The folder alone, not its index.html:
 // every server and static host answers a folder with its index.html, and
-// the code is the smaller for it.
-const sheetAddress = (folder, number, problems) => `${folder}?sheet=${number}&problems=${problems}`;
+// the code is the smaller for it. A choice left as the drill's own (both
+// operations, hints after a ×) is left out.
+function sheetAddress(folder, number, { problems, ops, hints }) {
+  return `${folder}?sheet=${number}&problems=${problems}${ops === 'both' ? '' : `&ops=${ops}`}${hints ? '' : '&hints=0'}`;
+}
 
 function element(tag, className, text) {
   const e = document.createElement(tag);
@@ -134,21 +168,24 @@ function element(tag, className, text) {
 }
 
 // A row of the column form as one line of text: the face sets every
-// character in half or whole widths, so padding the coefficients to three
-// half widths lines the columns up, with a tenth of the boxes that cells
-// would take (a class set is 1600 problems).
+// character in half or whole widths, so padding the coefficients to the
+// width of an answer's blank lines the columns up, with a tenth of the
+// boxes that cells would take (a class set is 1600 problems). The blank
+// is seven half widths (print.css), room for a handwritten "-12".
+const FIELD = 7;
 function termsText(x, y) {
-  return `${x.padStart(3)}χ  ${y.padStart(3)}ｙ`;
+  return `${x.padStart(FIELD)}χ ${y.padStart(FIELD)}ｙ`;
 }
 
 function row(className, mark, terms) {
-  return element('div', `row ${className}`, `${mark || '   '}  ${terms}`);
+  return element('div', `row ${className}`, `${mark || '   '} ${terms}`);
 }
 
-// The answer row of a sheet: a blank to write in before each letter.
+// The answer row of a sheet: a blank to write in before each letter, where
+// the key writes its answer.
 function blankAnswerRow() {
   const r = element('div', 'row answer');
-  r.append('     ', element('span', 'blank'), 'χ  ', element('span', 'blank'), 'ｙ');
+  r.append('    ', element('span', 'blank'), 'χ ', element('span', 'blank'), 'ｙ');
   return r;
 }
 
@@ -169,7 +206,15 @@ function problemItem(problem, index, withAnswer) {
 // A QR code as the outline of its dark modules, each run of them along a
 // row one rectangle of one path, in a quiet zone of four modules: the
 // smallest drawing that prints as sharp as the type, one element a sheet.
+// It is printed at 0.8 mm a module, as large as the sheet's corner allows
+// (38 mm with its quiet zone): a camera still reads it from a photocopy
+// shrunk to two pages a sheet, at 0.7 mm a module up to 122 characters of
+// address. Below 0.5 mm, which an address of some 290 characters brings, a
+// camera often cannot, and the page says so.
 const QUIET = 4;
+const MODULE_MM = 0.8;
+const LARGEST_MM = 38;
+const SMALLEST_MODULE_MM = 0.5;
 function codeOutline(address) {
   const code = qrcodegen.QrCode.encodeText(address, qrcodegen.QrCode.Ecc.MEDIUM);
   const dark = (x, y) => code.getModule(x, y);
@@ -188,16 +233,19 @@ function codeOutline(address) {
       corner = start;
     }
   }
-  return { outline, side: code.size + 2 * QUIET };
+  const side = code.size + 2 * QUIET;
+  return { outline, side, mm: Math.min(LARGEST_MM, side * MODULE_MM) };
 }
 
 const SVG = 'http://www.w3.org/2000/svg';
 
-function checkCode(address, { outline, side }) {
+function checkCode(address, { outline, side, mm }) {
   const figure = element('figure', 'check');
   const picture = document.createElementNS(SVG, 'svg');
   picture.setAttribute('class', 'code');
   picture.setAttribute('viewBox', `0 0 ${side} ${side}`);
+  picture.style.setProperty('--side', `${mm}mm`);
+  figure.style.setProperty('--quiet', `${(mm * QUIET) / side}mm`);
   picture.setAttribute('role', 'img');
   picture.setAttribute('aria-label', `${CHECK_CAPTION}の QR コード（${address}）`);
   const path = document.createElementNS(SVG, 'path');
@@ -207,11 +255,11 @@ function checkCode(address, { outline, side }) {
   return figure;
 }
 
-function sheetPage(problems, number, withAnswer, code) {
+function sheetPage(problems, number, ops, withAnswer, code) {
   const sheet = element('section', withAnswer ? 'sheet key' : 'sheet');
   sheet.setAttribute('aria-label', `${withAnswer ? '解答 ' : ''}プリント No.${number}`);
   const head = element('header', 'sheet-head');
-  const title = element('h2', 'title', withAnswer ? `${TITLE}　解答` : TITLE);
+  const title = element('h2', 'title', withAnswer ? `${TITLES[ops]}　解答` : TITLES[ops]);
   title.append(element('span', 'number', `No.${number}`));
   head.append(title, element('p', 'who', withAnswer ? '' : '　　　組　　　　番　名前'));
   if (code) head.append(checkCode(...code));
@@ -228,42 +276,55 @@ let drawnCodes = new Map();
 
 // Every sheet, then, when asked for, every key in the same order: the
 // sheets go out to the class as one pile, the keys stay with the teacher.
-// Only the sheets carry a code: a key opens nothing.
+// Only the sheets carry a code: a key opens nothing. Returns what the
+// teacher should know of the codes before printing.
 function drawSheets(makeSheet, settings) {
   const numbers = Array.from({ length: settings.sheets }, (_, i) => settings.from + i);
-  const sheets = numbers.map((n) => [n, makeSheet(n, settings.problems)]);
+  const sheets = numbers.map((n) => [n, makeSheet(n, settings.problems, settings.ops)]);
   const folder = drillFor(settings.drill);
   const codes = new Map();
   const codeOf = (n) => {
     if (!folder) return null;
-    const address = sheetAddress(folder, n, settings.problems);
+    const address = sheetAddress(folder, n, settings);
     codes.set(address, drawnCodes.get(address) ?? codeOutline(address));
     return [address, codes.get(address)];
   };
-  const pages = sheets.map(([n, problems]) => sheetPage(problems, n, false, codeOf(n)));
+  const pages = sheets.map(([n, problems]) => sheetPage(problems, n, settings.ops, false, codeOf(n)));
   drawnCodes = codes;
-  if (settings.answers) pages.push(...sheets.map(([n, problems]) => sheetPage(problems, n, true)));
+  if (settings.answers) pages.push(...sheets.map(([n, problems]) => sheetPage(problems, n, settings.ops, true)));
   preview.replaceChildren(...pages);
   const last = settings.from + settings.sheets - 1;
   const range = settings.sheets === 1 ? `No.${settings.from}` : `No.${settings.from}〜${last}`;
   summary.textContent = `${range}、A4 で ${pages.length} ページ`;
   document.documentElement.dataset.pages = String(pages.length);
+  const smallest = Math.min(...[...codes.values()].map(({ side, mm }) => mm / side));
+  if (smallest >= SMALLEST_MODULE_MM) return [];
+  return [`${DRILL_LABEL}が長いので、${CHECK_CAPTION}の QR コードの点が ${smallest.toFixed(2)} mm と小さく、` +
+    `カメラで読み取れないことがあります。もっと短いアドレス（240 文字まで）にしてください。`];
 }
 
 function showInForm(settings) {
-  for (const name of ['problems', 'sheets', 'from', 'drill']) form.elements[name].value = String(settings[name]);
+  for (const name of ['problems', 'ops', 'sheets', 'from', 'drill']) form.elements[name].value = String(settings[name]);
   form.elements.answers.checked = settings.answers;
+  form.elements.quiz.checked = !settings.hints;
+}
+
+// What the form holds, by the names the address gives them.
+function inForm(name) {
+  if (name === 'answers') return form.elements.answers.checked;
+  if (name === 'hints') return !form.elements.quiz.checked;
+  return form.elements[name].value;
 }
 
 // The address holds the settings as they are drawn, so that it can be kept.
 function showInAddress(settings) {
-  const params = new URLSearchParams({
-    problems: settings.problems,
-    sheets: settings.sheets,
-    from: settings.from,
-    answers: settings.answers ? 1 : 0,
-  });
+  const params = new URLSearchParams({ problems: settings.problems });
+  if (settings.ops !== 'both') params.set('ops', settings.ops);
+  params.set('sheets', settings.sheets);
+  params.set('from', settings.from);
+  params.set('answers', settings.answers ? 1 : 0);
   if (settings.drill) params.set('drill', settings.drill);
+  if (!settings.hints) params.set('hints', 0);
   // A page opened from disk may not change its own address (a browser
   // that refuses it throws); its settings then live in the form alone.
   try {
@@ -284,15 +345,11 @@ async function start() {
   const apply = () => {
     showInForm(settings);
     showInAddress(settings);
-    showNotes(changed);
-    drawSheets(makeSheet, settings);
+    showNotes([...changed, ...drawSheets(makeSheet, settings)]);
   };
   apply();
   form.addEventListener('change', () => {
-    ({ settings, changed } = readSettings(
-      (name) => (name === 'answers' ? form.elements.answers.checked : form.elements[name].value),
-      settings,
-    ));
+    ({ settings, changed } = readSettings(inForm, settings));
     apply();
   });
   form.addEventListener('submit', (event) => event.preventDefault());

@@ -22,6 +22,14 @@ function wholeNumber(given) {
   return /^[+-]?\d+$/.test(text) ? Number(text) : NaN;
 }
 
+const pressArgs = (press) =>
+  press ? [press.pointer, press.sequence, press.at, press.interval] : [0, 0, 0, 0];
+
+// The one operation the address asks for (ops=add or ops=sub), as its number
+// in the rules; anything else asks for none (NaN), and the drill draws either.
+const OPERATIONS = new Map([['add', 1], ['sub', 2]]);
+const operationNumber = (given) => OPERATIONS.get(String(given ?? '').normalize('NFKC').trim().toLowerCase()) ?? NaN;
+
 // Compiles and starts the rules from the WebAssembly's address, compiling
 // as it arrives (from `response`, when the page has already asked for it),
 // or from its bytes; resolves to { DrillBehaviour }.
@@ -58,20 +66,21 @@ export async function loadRules(wasm, response) {
 
   // A drill given a printed sheet by its number and count, as the address
   // holds them (`index.html?sheet=101&problems=12`), poses that sheet's
-  // problems first; without a number it is the drill's own. The rest of
-  // the address: `hints` ('0' for the plain ○/×), and the sheet's progress
-  // as the drill left it there (`at`, `marks`).
+  // problems first; without a number it is the drill's own. Given `ops`
+  // ('add' or 'sub'), the sheet and the drill pose that operation alone.
+  // The rest of the address: `hints` ('0' for the plain ○/×), and the
+  // sheet's progress as the drill left it there (`at`, `marks`).
   class DrillBehaviour {
     #drill;
 
-    constructor(sheet = null, problems = null, { hints = null, at = null, marks = null } = {}) {
+    constructor(sheet = null, problems = null, ops = null, { hints = null, at = null, marks = null } = {}) {
       if (marks !== null) {
         const units = new Uint16Array(memory.buffer, c.temarik_marks(marks.length), marks.length);
         for (let i = 0; i < marks.length; ++i) units[i] = marks.charCodeAt(i);
       }
       this.#drill = c.temarik_drill_new(
-        wholeNumber(sheet), wholeNumber(problems), sheet !== null, hints !== '0', marks !== null,
-        wholeNumber(at));
+        wholeNumber(sheet), wholeNumber(problems), operationNumber(ops), sheet !== null,
+        hints !== '0', marks !== null, wholeNumber(at));
     }
 
     // The page's title for the sheet given, "" when there is none.
@@ -89,13 +98,17 @@ export async function loadRules(wasm, response) {
       }
     }
 
-    pose() {
-      c.temarik_pose(this.#drill);
+    // `press`: the pointer's press that activated the button, as
+    // { pointer, sequence, at, interval } (a device's number above 0, the
+    // count of presses in the page up to this one, when it went down and
+    // the double-click interval, in milliseconds); null for the keyboard.
+    pose(press = null) {
+      c.temarik_pose(this.#drill, ...pressArgs(press));
     }
 
-    judge(text1, text2) {
+    judge(text1, text2, press = null) {
       this.#boxes(text1, text2);
-      c.temarik_judge(this.#drill);
+      c.temarik_judge(this.#drill, ...pressArgs(press));
     }
 
     enterBox(id, returned, text1, text2) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "problem_text.h"
+#include "sheet_choice.h"
 #include "worksheet.h"
 
 namespace sheet {
@@ -32,18 +33,19 @@ struct PageSheet {
     std::array<Text, kMaxSheetProblems * kTexts> texts;
 };
 
+// The key's answer row is written as the rows are, by the same texts.
 std::array<std::u16string, kTexts> TextsOf(const temarik::SheetProblem& p) {
-    return {temarik::OperatorMark(p.op),      temarik::XCoefText(p.a1),
-            temarik::YCoefText(p.b1),         temarik::XCoefText(p.a2),
-            temarik::YCoefText(p.b2),         temarik::ResultXText(p.ResultX()),
-            temarik::ResultYText(p.ResultY())};
+    return {temarik::OperatorMark(p.op),    temarik::XCoefText(p.a1),
+            temarik::YCoefText(p.b1),       temarik::XCoefText(p.a2),
+            temarik::YCoefText(p.b2),       temarik::XCoefText(p.ResultX()),
+            temarik::YCoefText(p.ResultY())};
 }
 
 // Stays as it is until the next sheet is asked for.
-const PageSheet& SheetOf(std::uint32_t number, int problems) {
+const PageSheet& SheetOf(std::uint32_t number, int problems, temarik::Operations ops) {
     static std::array<std::u16string, kMaxSheetProblems * kTexts> texts;
     static PageSheet sheet;
-    const std::vector<temarik::SheetProblem> made = temarik::MakeWorksheet(number, problems);
+    const std::vector<temarik::SheetProblem> made = temarik::MakeWorksheet(number, problems, ops);
     sheet.problems = static_cast<std::uint32_t>(made.size());
     for (std::size_t i = 0; i < made.size(); ++i) {
         const std::array<std::u16string, kTexts> row = TextsOf(made[i]);
@@ -58,9 +60,12 @@ const PageSheet& SheetOf(std::uint32_t number, int problems) {
 
 }  // namespace sheet
 
+// The operations asked for as the number of the one operation (opAdd or
+// opSub), 0 for either.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE const sheet::PageSheet* temarik_sheet(std::uint32_t number, int problems) {
-    return &sheet::SheetOf(number, problems);
+EMSCRIPTEN_KEEPALIVE const sheet::PageSheet* temarik_sheet(std::uint32_t number, int problems,
+                                                           int op) {
+    return &sheet::SheetOf(number, problems, temarik::ChooseOperations(op));
 }
 }

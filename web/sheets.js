@@ -1,11 +1,17 @@
 // The print page's rules, compiled to WebAssembly (sheet_binding.cpp): the
 // sheet of a number as a list of problems, each the texts that show it and
-// its answer. The same number always gives the same sheet.
+// its answer. The same number always gives the same sheet, for the same
+// operations asked for.
 
 // A problem's texts, in the order sheet_binding.cpp lays them out.
 const TEXTS = ['operatorMark', 'a1Text', 'b1Text', 'a2Text', 'b2Text', 'resultX', 'resultY'];
 
-// Starts the module from its address or its bytes; resolves to makeSheet.
+// The operations a sheet may hold, as the rules number them: either, or
+// one alone.
+const OPERATIONS = { both: 0, add: 1, sub: 2 };
+
+// Starts the module from its address or its bytes; resolves to
+// makeSheet(number, problems, ops), ops one of OPERATIONS' names.
 export async function loadSheets(wasm) {
   const bytes = typeof wasm === 'string' || wasm instanceof URL ? await fetched(wasm) : wasm;
   // What the standard library may ask of its host; making a sheet reads no
@@ -24,8 +30,9 @@ export async function loadSheets(wasm) {
   c._initialize();
 
   const textAt = (at, length) => String.fromCharCode(...new Uint16Array(c.memory.buffer, at, length));
-  return (number, problems) => {
-    const at = c.temarik_sheet(number, problems);
+  return (number, problems, ops = 'both') => {
+    if (!Object.hasOwn(OPERATIONS, ops)) throw new Error(`no such operations: ${ops}`);
+    const at = c.temarik_sheet(number, problems, OPERATIONS[ops]);
     const count = new Uint32Array(c.memory.buffer, at, 1)[0];
     const words = new Uint32Array(c.memory.buffer, at + 4, count * TEXTS.length * 2);
     return Array.from({ length: count }, (_, i) => {

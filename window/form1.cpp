@@ -5,10 +5,15 @@
 #include <QEvent>
 #include <QFocusEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointingDevice>
 #include <QPushButton>
+#include <QStyleHints>
+#include <utility>
 
 #include "quiet_for_screen_readers.h"
 
@@ -64,12 +69,12 @@ Form1::Form1(QWidget* parent) : QWidget(parent) {
 void Form1::Form1_Load() { random_.SeedFromClock(); }
 
 void Form1::Command1_Click() {
-    drill_.Pose();
+    drill_.Pose(takeButtonPress());
     draw();
 }
 
 void Form1::Command2_Click() {
-    drill_.Judge(boxTexts());
+    drill_.Judge(boxTexts(), takeButtonPress());
     draw();
 }
 
@@ -156,14 +161,51 @@ QWidget* Form1::focusable(temarik::Focusable which) const {
     return nullptr;
 }
 
+// The boxes and the buttons take their presses; a press anywhere else (a
+// label, the background) comes on to the window, a double click as a press.
+void Form1::mousePressEvent(QMouseEvent* event) {
+    ++pressesSeen_;
+    QWidget::mousePressEvent(event);
+}
+
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        ++pressesSeen_;
     if (watched == Text1 || watched == Text2)
         return filterAnswerBoxEvent(static_cast<QLineEdit*>(watched), event);
+    if (watched == Command1 || watched == Command2) noteButtonPress(event);
     if ((watched == Command1 || watched == Command2) && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         return IsEnter(key) && !temarik::DrillBehaviour::ButtonTakesEnter(key->isAutoRepeat());
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// A button clicks when the press is let go, so the press is kept until
+// then. The second press of a double click comes as a double click, which
+// a button takes as a press. A key pressed meanwhile makes the click the
+// keyboard's.
+void Form1::noteButtonPress(QEvent* event) {
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            buttonPress_ = temarik::PointerPress{
+                static_cast<int>(mouse->pointingDevice()->type()), pressesSeen_,
+                static_cast<double>(mouse->timestamp()),
+                static_cast<double>(QGuiApplication::styleHints()->mouseDoubleClickInterval())};
+            break;
+        }
+        case QEvent::KeyPress:
+            buttonPress_.reset();
+            break;
+        default:
+            break;
+    }
+}
+
+std::optional<temarik::PointerPress> Form1::takeButtonPress() {
+    return std::exchange(buttonPress_, std::nullopt);
 }
 
 bool Form1::event(QEvent* event) {

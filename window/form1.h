@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "drill_behaviour.h"
@@ -10,6 +11,7 @@
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMouseEvent;
 class QPushButton;
 
 // The drill's one window: the column calculation, the two answer boxes, the
@@ -28,6 +30,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     void createControls();
@@ -51,6 +54,8 @@ private:
     void withdrawNewsOnceFocusLeft();
     void withdrawNews();
     bool filterAnswerBoxEvent(QLineEdit* box, QEvent* event);
+    void noteButtonPress(QEvent* event);
+    std::optional<temarik::PointerPress> takeButtonPress();
 
     // Drawing the behaviour's screen onto the controls.
     void draw();
@@ -65,6 +70,12 @@ private:
     // What the boxes held when the last event came in; the behaviour reads
     // them through views.
     std::u16string text1Now_, text2Now_;
+    // The pointer's press on a button whose click is under way; none when
+    // the keyboard presses it.
+    std::optional<temarik::PointerPress> buttonPress_;
+    // Every press in the window, counted: one elsewhere between two presses
+    // on the buttons ends any double click.
+    long long pressesSeen_ = 0;
     // The control whose description carries the last news, if any.
     QWidget* newsHolder_ = nullptr;
 

@@ -101,6 +101,42 @@ TEST(PoseProblemTest, RedrawsUntilAcceptableWithoutRedrawingTheOperation) {
     EXPECT_EQ(source.taken(), 17u);
 }
 
+// With one operation asked for, the operation's value is drawn as ever and
+// the asked one posed; the coefficients are drawn and rejected by that
+// operation's rule.
+TEST(PoseProblemTest, AnOperationAskedForIsPosedWhicheverIsDrawn) {
+    struct Case {
+        Operations ops;
+        int drawnOp;
+        Draw first;
+        int posedOp;
+        bool firstRejected;
+    };
+    const Draw second{5, -3, 2, 7};
+    for (const Case& c : std::vector<Case>{
+             {Operations::Both, opAdd, {4, 2, 4, 5}, opAdd, false},
+             {Operations::Both, opSub, {4, 2, 4, 5}, opSub, true},
+             {Operations::SubOnly, opSub, {3, -1, -1, 4}, opSub, false},
+             {Operations::SubOnly, opAdd, {3, -1, -1, 4}, opSub, false},
+             // Fine for the sum drawn, but not for the difference asked for.
+             {Operations::SubOnly, opAdd, {4, 2, 4, 5}, opSub, true},
+             {Operations::SubOnly, opAdd, {4, -2, 3, -2}, opSub, true},
+             {Operations::AddOnly, opSub, {4, 2, 4, 5}, opAdd, false},
+             {Operations::AddOnly, opSub, {4, 2, -4, 5}, opAdd, true},
+             {Operations::AddOnly, opAdd, {4, -2, 3, 2}, opAdd, true},
+             {Operations::AddOnly, opSub, {0, 2, 3, 4}, opAdd, true},
+         }) {
+        ScriptedSource source(Script(c.drawnOp, {c.first, second}));
+        DrillState state;
+        PoseProblem(state, source, c.ops);
+        const int asked = static_cast<int>(c.ops);
+        EXPECT_EQ(state.op, c.posedOp) << asked << " " << c.drawnOp;
+        EXPECT_EQ(CoefficientsOf(state), c.firstRejected ? second : c.first) << asked;
+        EXPECT_EQ(source.taken(), c.firstRejected ? 9u : 5u) << asked;
+        EXPECT_EQ(state.problemNo, 1);
+    }
+}
+
 TEST(PoseProblemTest, NumbersProblemsAndStopsAtTheLastNumberTheCounterHolds) {
     DrillState state;
     RandomSource source;

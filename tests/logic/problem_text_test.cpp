@@ -12,21 +12,20 @@ namespace {
 TEST(ProblemTextTest, CoefficientTexts) {
     struct Case {
         int c;
-        std::u16string x, y, resultX, resultY;
+        std::u16string x, y;
     };
-    for (const Case& c : std::vector<Case>{{1, u"", u"+", u"1", u"+1"},
-                                           {-1, u"-", u"-", u"-1", u"-1"},
-                                           {2, u"2", u"+2", u"2", u"+2"},
-                                           {-2, u"-2", u"-2", u"-2", u"-2"},
-                                           {9, u"9", u"+9", u"9", u"+9"},
-                                           {-10, u"-10", u"-10", u"-10", u"-10"},
-                                           {18, u"18", u"+18", u"18", u"+18"},
-                                           {-20, u"-20", u"-20", u"-20", u"-20"},
-                                           {0, u"0", u"0", u"0", u"0"}}) {
+    // A key's results run from -20 to 18 and are written as the rows are.
+    for (const Case& c : std::vector<Case>{{1, u"", u"+"},
+                                           {-1, u"-", u"-"},
+                                           {2, u"2", u"+2"},
+                                           {-2, u"-2", u"-2"},
+                                           {9, u"9", u"+9"},
+                                           {-10, u"-10", u"-10"},
+                                           {18, u"18", u"+18"},
+                                           {-20, u"-20", u"-20"},
+                                           {0, u"0", u"0"}}) {
         EXPECT_EQ(XCoefText(c.c), c.x) << c.c;
         EXPECT_EQ(YCoefText(c.c), c.y) << c.c;
-        EXPECT_EQ(ResultXText(c.c), c.resultX) << c.c;
-        EXPECT_EQ(ResultYText(c.c), c.resultY) << c.c;
     }
 }
 

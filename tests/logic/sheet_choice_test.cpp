@@ -53,5 +53,25 @@ TEST(SheetChoiceTest, WithoutAWholeSheetNumberThereIsNoSheet) {
     }
 }
 
+// The faces read ops=add and ops=sub as the numbers of those operations;
+// anything else they read is no number, and the drill keeps drawing either.
+TEST(SheetChoiceTest, AnOperationIsAskedForByItsNumber) {
+    struct Case {
+        std::optional<double> op;
+        Operations chosen;
+    };
+    for (const Case& c : std::vector<Case>{{opAdd, Operations::AddOnly},
+                                           {opSub, Operations::SubOnly},
+                                           {std::nullopt, Operations::Both},
+                                           {kNaN, Operations::Both},
+                                           {0, Operations::Both},
+                                           {3, Operations::Both},
+                                           {-1, Operations::Both},
+                                           {1.5, Operations::Both},
+                                           {kInfinity, Operations::Both}}) {
+        EXPECT_EQ(ChooseOperations(c.op), c.chosen) << c.op.value_or(kNaN);
+    }
+}
+
 }  // namespace
 }  // namespace temarik

@@ -38,13 +38,14 @@ std::vector<std::u16string> ShownRows(const DrillScreen& s) {
 class SheetDrill {
 public:
     explicit SheetDrill(SheetChoice sheet, DrillOptions options = {})
-        : drill_(source_, sheet, std::move(options)) {}
+        : drill_(source_, sheet, Operations::Both, std::move(options)) {}
 
     DrillBehaviour& drill() { return drill_; }
     const DrillScreen& screen() const { return drill_.screen(); }
     const ScriptedSource& source() const { return source_; }
 
-    // The answer as written on the sheet's key, typed into the boxes.
+    // The answer as written on the sheet's key, typed into the boxes: a
+    // result of 1 as nothing or a lone sign, as the rows write it.
     void Answer(std::u16string_view x, std::u16string_view y) { drill_.Judge({x, y}); }
 
 private:
@@ -73,12 +74,12 @@ TEST(SheetDrillTest, PosesTheSheetAsPrintedAndJudgesItAsTheDrillDoes) {
             EXPECT_EQ(d.screen().heading, ProblemHeading(static_cast<int>(i + 1))) << where;
             EXPECT_EQ(ShownRows(d.screen()), PrintedRows(p)) << where;
 
-            d.Answer(ResultXText(p.ResultX()), ResultYText(p.ResultY() + 1));
+            d.Answer(XCoefText(p.ResultX()), YCoefText(p.ResultY() + 1));
             EXPECT_EQ(d.screen().verdictMark, u"×") << where;
             EXPECT_EQ(d.screen().focusTo, Focusable::Text1) << where;
             EXPECT_EQ(ShownRows(d.screen()), PrintedRows(p)) << where;
 
-            d.Answer(ResultXText(p.ResultX()), ResultYText(p.ResultY()));
+            d.Answer(XCoefText(p.ResultX()), YCoefText(p.ResultY()));
             EXPECT_EQ(d.screen().verdictMark, u"○") << where;
             EXPECT_TRUE(d.screen().poseShown) << where;
         }
@@ -91,7 +92,7 @@ TEST(SheetDrillTest, AfterTheLastProblemTheDrillPosesItsOwn) {
         SheetDrill d({sheet.number, sheet.problems});
         for (const SheetProblem& p : MakeWorksheet(sheet.number, sheet.problems)) {
             d.drill().Pose();
-            d.Answer(ResultXText(p.ResultX()), ResultYText(p.ResultY()));
+            d.Answer(XCoefText(p.ResultX()), YCoefText(p.ResultY()));
         }
         d.drill().Pose();
         EXPECT_EQ(d.screen().heading, ProblemHeading(sheet.problems + 1)) << sheet.number;
@@ -116,10 +117,10 @@ TEST(SheetDrillTest, TheNewsNamesTheSheetAtItsFirstProblemAndAfterItsLast) {
         d.drill().Pose();
         const std::u16string problem = ProblemAnnouncement(d.drill().state());
         EXPECT_EQ(d.screen().announcement, i == 0 ? SheetOpening(101) + problem : problem) << i;
-        d.Answer(ResultXText(p.ResultX()), ResultYText(p.ResultY() + 1));
+        d.Answer(XCoefText(p.ResultX()), YCoefText(p.ResultY() + 1));
         EXPECT_EQ(d.screen().announcement, SheetWrongAnnouncement() + u"。" + d.screen().help) << i;
         EXPECT_NE(d.screen().help, u"") << i;
-        d.Answer(ResultXText(p.ResultX()), ResultYText(p.ResultY()));
+        d.Answer(XCoefText(p.ResultX()), YCoefText(p.ResultY()));
         const bool last = i + 1 == paper.size();
         const std::u16string result = u"3 問中 0 問 ○。まちがえた問題：(1) (2) (3)";
         EXPECT_EQ(d.screen().announcement,
@@ -166,8 +167,8 @@ Way WayFor(std::size_t i) {
 }
 
 void Play(SheetDrill& d, const SheetProblem& p, Way way) {
-    const std::u16string x = ResultXText(p.ResultX()), y = ResultYText(p.ResultY());
-    const std::u16string wrongY = ResultYText(-p.ResultY());
+    const std::u16string x = XCoefText(p.ResultX()), y = YCoefText(p.ResultY());
+    const std::u16string wrongY = YCoefText(-p.ResultY());
     if (way == Way::Right) return d.Answer(x, y);
     d.Answer(x, wrongY);
     if (way == Way::TwiceWrongThenNext) d.Answer(x, wrongY);
@@ -212,7 +213,7 @@ TEST(SheetDrillTest, TheCheckSaysWhereItIsAndEndsWithTheResult) {
         EXPECT_EQ(d.screen().heading, ProblemHeading(place));
         EXPECT_EQ(d.screen().sheetLine, SheetPlace(101, place, 12));
         EXPECT_FALSE(d.screen().againShown);
-        d.Answer(ResultXText(p.ResultX()), ResultYText(p.ResultY()));
+        d.Answer(XCoefText(p.ResultX()), YCoefText(p.ResultY()));
         if (place != 10) d.drill().Pose();
     }
     EXPECT_EQ(d.screen().sheetLine, result);
@@ -231,7 +232,7 @@ TEST(SheetDrillTest, ASheetAllRightEndsWithoutTheWrongOnesAgain) {
     SheetDrill d({7, 2});
     for (const SheetProblem& p : MakeWorksheet(7, 2)) {
         d.drill().Pose();
-        d.Answer(ResultXText(p.ResultX()), ResultYText(p.ResultY()));
+        d.Answer(XCoefText(p.ResultX()), YCoefText(p.ResultY()));
     }
     EXPECT_EQ(d.screen().sheetLine, u"2 問中 2 問 ○。全部できました。");
     EXPECT_FALSE(d.screen().againShown);
@@ -245,7 +246,7 @@ TEST(SheetDrillTest, TheHelpOnASheetNeverGivesTheAnswer) {
     const SheetProblem p = MakeWorksheet(101, 1)[0];
     d.drill().Pose();
     for (int wrongs = 1; wrongs <= 6; ++wrongs) {
-        d.Answer(ResultXText(p.ResultX()), ResultYText(-p.ResultY()));
+        d.Answer(XCoefText(p.ResultX()), YCoefText(-p.ResultY()));
         EXPECT_NE(d.screen().help, u"") << wrongs;
         EXPECT_EQ(d.screen().help.find(u"答えは"), std::u16string::npos) << wrongs;
         EXPECT_TRUE(d.screen().nextShown) << wrongs;
@@ -274,14 +275,14 @@ TEST(SheetDrillTest, AReloadComesBackToTheSameProblemWithTheMarksSoFar) {
     }
     const auto take = [&](SheetDrill& d, const Step& step) {
         const SheetProblem& p = paper[step.problem];
-        const std::u16string x = ResultXText(p.ResultX());
+        const std::u16string x = XCoefText(p.ResultX());
         switch (step.kind) {
             case Kind::Pose:
                 return d.drill().Pose();
             case Kind::Wrong:
-                return d.Answer(x, ResultYText(-p.ResultY()));
+                return d.Answer(x, YCoefText(-p.ResultY()));
             case Kind::Right:
-                return d.Answer(x, ResultYText(p.ResultY()));
+                return d.Answer(x, YCoefText(p.ResultY()));
             case Kind::Next:
                 return d.drill().Next();
         }
@@ -319,13 +320,13 @@ TEST(SheetDrillTest, HintsOffGivesThePlainVerdicts) {
     SheetDrill d({101, 2}, {.hints = false, .sheetUnreadable = false, .progress = {}});
     const SheetProblem p = MakeWorksheet(101, 2)[0];
     d.drill().Pose();
-    d.Answer(ResultXText(p.ResultX()), ResultYText(-p.ResultY()));
+    d.Answer(XCoefText(p.ResultX()), YCoefText(-p.ResultY()));
     EXPECT_EQ(d.screen().help, u"");
     EXPECT_EQ(d.screen().announcement, SheetWrongAnnouncement());
     EXPECT_TRUE(d.screen().nextShown);
 
     ScriptedSource source(OwnProblem());
-    DrillBehaviour quiz(source, std::nullopt,
+    DrillBehaviour quiz(source, std::nullopt, Operations::Both,
                         {.hints = false, .sheetUnreadable = false, .progress = {}});
     quiz.Pose();
     for (int wrongs = 1; wrongs <= 3; ++wrongs) {
@@ -339,7 +340,7 @@ TEST(SheetDrillTest, HintsOffGivesThePlainVerdicts) {
 
 TEST(SheetDrillTest, AnAddressWhoseSheetCannotBeReadSaysSoAndPlaysTheDrill) {
     ScriptedSource source(OwnProblem());
-    DrillBehaviour drill(source, std::nullopt,
+    DrillBehaviour drill(source, std::nullopt, Operations::Both,
                          {.hints = true, .sheetUnreadable = true, .progress = {}});
     EXPECT_EQ(drill.screen().sheetLine, UnreadableSheetNotice());
     drill.Pose();

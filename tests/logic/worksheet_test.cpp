@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -30,6 +32,76 @@ TEST(WorksheetTest, ANumberAlwaysGivesTheSameSheet) {
     EXPECT_EQ(RowsOf(MakeWorksheet(4294967295u, 2)),
               (std::vector<Row>{{opSub, 8, -8, 4, -6}, {opSub, -10, 5, -5, 1}}));
     EXPECT_EQ(RowsOf(MakeWorksheet(101, 20)), RowsOf(MakeWorksheet(101, 20)));
+}
+
+// A sheet of 20 in full, and a digest of a thousand of them, as they were
+// printed before a teacher could choose the operation: either operation,
+// asked for or left as it comes, still gives them.
+TEST(WorksheetTest, SheetsOfBothOperationsAreTheSheetsPrintedBefore) {
+    const std::vector<Row> sheet101{
+        {opSub, 4, 8, -7, -7},   {opAdd, -4, -5, 7, 9},    {opSub, 8, 2, 3, -9},
+        {opSub, 8, -9, 9, 7},    {opAdd, 3, 5, -5, 1},     {opSub, -4, -10, 3, -4},
+        {opAdd, -8, -1, 6, 9},   {opAdd, 3, -5, -2, 4},    {opAdd, 5, -3, -1, 2},
+        {opAdd, 1, 3, -8, 7},    {opAdd, -9, -7, -2, -4},  {opSub, -3, -2, -4, 3},
+        {opSub, -5, 7, 7, 3},    {opSub, -3, -2, -1, -4},  {opAdd, 4, 2, -2, -3},
+        {opAdd, -10, 7, -8, -2}, {opSub, 7, -10, -10, -1}, {opSub, 4, 1, -6, 9},
+        {opSub, 6, 1, 8, -1},    {opSub, 9, -5, -7, 8}};
+    EXPECT_EQ(RowsOf(MakeWorksheet(101, 20)), sheet101);
+    EXPECT_EQ(RowsOf(MakeWorksheet(101, 20, Operations::Both)), sheet101);
+
+    // FNV-1a over every coefficient of sheets 1 to 1000 of 20 problems.
+    std::uint64_t digest = 14695981039346656037u;
+    for (std::uint32_t number = 1; number <= 1000; ++number) {
+        for (const SheetProblem& p : MakeWorksheet(number, 20, Operations::Both)) {
+            for (int v : {p.op, p.a1, p.b1, p.a2, p.b2}) {
+                digest ^= static_cast<std::uint64_t>(v + 16);
+                digest *= 1099511628211u;
+            }
+        }
+    }
+    EXPECT_EQ(digest, 0x15a0bf094284ff2du);
+}
+
+// A sheet of one operation holds only that operation, each number its own
+// sheet; and its problems are those of the sheet of both operations up to
+// the first whose drawn operation was the other one, since the choice
+// changes only which operation is posed.
+TEST(WorksheetTest, ASheetOfOneOperationHoldsOnlyThatOneAndFollowsTheDrawing) {
+    for (const Operations ops : {Operations::AddOnly, Operations::SubOnly}) {
+        const int op = static_cast<int>(ops);
+        std::set<std::vector<Row>> sheets;
+        std::size_t sharedProblems = 0;
+        for (std::uint32_t number = 1; number <= 500; ++number) {
+            const std::vector<SheetProblem> sheet = MakeWorksheet(number, kMaxSheetProblems, ops);
+            ASSERT_EQ(sheet.size(), static_cast<std::size_t>(kMaxSheetProblems));
+            EXPECT_EQ(RowsOf(MakeWorksheet(number, kMaxSheetProblems, ops)), RowsOf(sheet));
+            sheets.insert(RowsOf(sheet));
+            for (const SheetProblem& p : sheet) {
+                ASSERT_EQ(p.op, op) << number;
+                for (int c : {p.a1, p.b1, p.a2, p.b2}) {
+                    EXPECT_NE(c, 0);
+                    EXPECT_GE(c, -10);
+                    EXPECT_LE(c, 9);
+                }
+                EXPECT_NE(p.ResultX(), 0) << number;
+                EXPECT_NE(p.ResultY(), 0) << number;
+            }
+            const std::vector<Row> both = RowsOf(MakeWorksheet(number, kMaxSheetProblems));
+            const std::vector<Row> one = RowsOf(sheet);
+            std::size_t same = 0;
+            while (same < both.size() && std::get<0>(both[same]) == op) ++same;
+            EXPECT_TRUE(
+                std::equal(one.begin(), one.begin() + static_cast<long>(same), both.begin()))
+                << number;
+            sharedProblems += same;
+        }
+        EXPECT_EQ(sheets.size(), 500u);
+        // About one problem a sheet comes before the first of the other
+        // operation: the property above is not idle.
+        EXPECT_GT(sharedProblems, 250u) << op;
+    }
+    EXPECT_NE(RowsOf(MakeWorksheet(101, 20, Operations::AddOnly)),
+              RowsOf(MakeWorksheet(101, 20, Operations::SubOnly)));
 }
 
 TEST(WorksheetTest, EveryNumberOfAClassGivesASheetOfItsOwn) {

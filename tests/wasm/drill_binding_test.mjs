@@ -139,13 +139,15 @@ const ROW = ['operatorMark', 'a1Text', 'b1Text', 'a2Text', 'b2Text'];
 const rowOf = (from) => Object.fromEntries(ROW.map((name) => [name, from[name]]));
 
 // Poses each problem of a sheet's key, answered first wrong and then with
-// the answer the key prints (not worked out here); what the drill showed
+// the answer the key prints (not worked out here), as it is written: a 1
+// as nothing or a lone sign, as the rows write it; what the drill showed
 // after each step.
+const wrongY = (text) => (text === '+' ? '+2' : text === '-' ? '-2' : `${text}0`);
 function playFromKey(drill, key) {
   return key.map((printed) => {
     drill.pose();
     const posed = drill.screen();
-    drill.judge(printed.resultX, String(Number(printed.resultY) + 1));
+    drill.judge(printed.resultX, wrongY(printed.resultY));
     const wrong = drill.screen();
     drill.judge(printed.resultX, printed.resultY);
     const right = drill.screen();
@@ -226,6 +228,37 @@ test('an address out of range or not a number gives the sheet the print page wou
   }
 });
 
+// ops=add or ops=sub in the address: the sheet is the one the print page
+// prints with that choice, and the drill's own problems after it keep to
+// it; anything else is the drill's own choice of either.
+test('an operation asked for in the address is the only one the sheet and the drill pose', () => {
+  for (const [given, ops] of [['sub', 'sub'], ['add', 'add'], [' ＳＵＢ ', 'sub'], [null, 'both'], ['', 'both'],
+    ['mul', 'both'], ['1', 'both'], ['constructor', 'both']]) {
+    const where = `ops=${given}`;
+    const drill = new temarik.DrillBehaviour('101', '12', given);
+    const key = makeSheet(101, 12, ops);
+    playFromKey(drill, key).forEach(({ posed, right }, i) => {
+      assert.deepEqual(rowOf(posed), rowOf(key[i]), `${where} (${i + 1})`);
+      assert.equal(right.verdictMark, '○', `${where} (${i + 1})`);
+    });
+    const marks = new Set();
+    for (let i = 0; i < 100; ++i) {
+      drill.pose();
+      marks.add(drill.screen().operatorMark);
+      drill.judge(...rightAnswer(drill.screen()));
+    }
+    assert.deepEqual([...marks].sort(), { both: ['＋)', '－)'], add: ['＋)'], sub: ['－)'] }[ops], where);
+    const own = new temarik.DrillBehaviour(null, null, given);
+    assert.equal(own.title, '', where);
+    for (let i = 0; i < 50 && ops !== 'both'; ++i) {
+      own.pose();
+      assert.equal(own.screen().operatorMark, ops === 'add' ? '＋)' : '－)', where);
+      own.judge(...rightAnswer(own.screen()));
+    }
+  }
+  assert.notDeepEqual(makeSheet(101, 12, 'sub'), makeSheet(101, 12));
+});
+
 test('a drill with no sheet given is the drill of a page with no address', () => {
   const drill = new temarik.DrillBehaviour();
   assert.equal(drill.title, '');
@@ -256,7 +289,7 @@ test('three × on a problem bring the column, the worked step and the answer', (
 });
 
 test('hints=0 gives the plain ○/×', () => {
-  const drill = new temarik.DrillBehaviour(null, null, { hints: '0' });
+  const drill = new temarik.DrillBehaviour(null, null, null, { hints: '0' });
   drill.pose();
   const [x, y] = rightAnswer(drill.screen());
   drill.judge(x, String(-Number(y)));
@@ -292,7 +325,7 @@ test('a sheet checked from its key ends with the paper\'s result, and comes back
   assert.equal(screen.againShown, true);
   assert.deepEqual(address(screen), { at: '13', marks: 'ooxoooxooxoo' });
   for (const { progress, place } of reloads) {
-    const again = new temarik.DrillBehaviour('101', '12', progress);
+    const again = new temarik.DrillBehaviour('101', '12', null, progress);
     assert.equal(again.screen().sheetLine, `No.101 (${place})/12`, JSON.stringify(progress));
     again.pose();
     assert.equal(again.screen().heading, `第${place}問`);
@@ -300,6 +333,25 @@ test('a sheet checked from its key ends with the paper\'s result, and comes back
   }
   drill.again();
   assert.equal(drill.screen().heading, '第3問');
-  const done = new temarik.DrillBehaviour('101', '12', address(screen));
+  const done = new temarik.DrillBehaviour('101', '12', null, address(screen));
   assert.equal(done.screen().sheetLine, screen.sheetLine);
+});
+
+// The page hands each pointer's press through as three numbers; a slip in
+// their order (the time taken for the device) would let the second click of
+// a double click through, or refuse every click.
+test("a double click's second press on the button it showed does nothing; the keyboard's and a later one do", () => {
+  let sequence = 0;
+  const mouse = (at) => ({ pointer: 1, sequence: ++sequence, at, interval: 500 });
+  const drill = new temarik.DrillBehaviour();
+  drill.pose(mouse(10_000));
+  drill.judge('', '', mouse(10_120));
+  assert.equal(drill.screen().verdictMark, '');
+  assert.equal(drill.screen().focusTo, 'Text1');
+  drill.judge(...rightAnswer(drill.screen()), mouse(10_700));
+  assert.equal(drill.screen().verdictMark, '○');
+  drill.pose(mouse(10_800));
+  assert.equal(drill.screen().heading, '第1問');
+  drill.pose();
+  assert.equal(drill.screen().heading, '第2問');
 });

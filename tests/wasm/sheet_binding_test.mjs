@@ -11,23 +11,42 @@ const makeSheet = await loadSheets(fs.readFileSync(process.argv[2]));
 
 const x = (t) => (t === '' ? 1 : t === '-' ? -1 : Number(t));
 const y = (t) => (t === '+' ? 1 : t === '-' ? -1 : Number(t));
+// A coefficient as the rows write it: 1 as nothing before χ and as a lone
+// "+" before ｙ, -1 as a lone "-".
+const xText = (c) => (c === 1 ? '' : c === -1 ? '-' : String(c));
+const yText = (c) => (c === 1 ? '+' : c === -1 ? '-' : c > 0 ? `+${c}` : String(c));
+const X_ROW = /^(-?[2-9]|-10|-?)$/;
+const Y_ROW = /^([+-][2-9]|-10|[+-])$/;
 
-test('a sheet shows its problems as the drill does and keys them right', () => {
+test('a sheet shows its problems as the drill does and keys them right, in the rows\' notation', () => {
+  const results = new Set();
   for (const number of [1, 101, 99999, 4294967295]) {
-    const sheet = makeSheet(number, 20);
-    assert.equal(sheet.length, 20);
-    for (const p of sheet) {
-      const sign = { '＋)': 1, '－)': -1 }[p.operatorMark];
-      assert.ok(sign, p.operatorMark);
-      for (const [text, pattern] of [[p.a1Text, /^(-?[2-9]|-10|-?)$/], [p.a2Text, /^(-?[2-9]|-10|-?)$/],
-        [p.b1Text, /^([+-][2-9]|-10|[+-])$/], [p.b2Text, /^([+-][2-9]|-10|[+-])$/]]) assert.match(text, pattern);
-      assert.equal(p.resultX, String(x(p.a1Text) + sign * x(p.a2Text)));
-      const resultY = y(p.b1Text) + sign * y(p.b2Text);
-      assert.equal(p.resultY, resultY > 0 ? `+${resultY}` : String(resultY));
-      assert.notEqual(Number(p.resultX), 0);
-      assert.notEqual(resultY, 0);
+    for (const ops of ['both', 'add', 'sub']) {
+      const sheet = makeSheet(number, 20, ops);
+      assert.equal(sheet.length, 20);
+      for (const p of sheet) {
+        const sign = { '＋)': 1, '－)': -1 }[p.operatorMark];
+        assert.ok(sign, p.operatorMark);
+        if (ops !== 'both') assert.equal(sign, ops === 'add' ? 1 : -1, `No.${number} ${ops}`);
+        for (const [text, pattern] of [[p.a1Text, X_ROW], [p.a2Text, X_ROW], [p.b1Text, Y_ROW], [p.b2Text, Y_ROW]])
+          assert.match(text, pattern);
+        const resultX = x(p.a1Text) + sign * x(p.a2Text);
+        const resultY = y(p.b1Text) + sign * y(p.b2Text);
+        assert.notEqual(resultX, 0);
+        assert.notEqual(resultY, 0);
+        assert.equal(p.resultX, xText(resultX));
+        assert.equal(p.resultY, yText(resultY));
+        results.add(p.resultX).add(p.resultY);
+      }
     }
   }
+  // The keys wrote a result of 1 and of -1 in both columns.
+  for (const text of ['', '-', '+']) assert.ok(results.has(text), JSON.stringify(text));
+});
+
+test('the operations asked for are the rules\' own names, and a sheet of both is the sheet printed before', () => {
+  for (const number of [1, 101, 777]) assert.deepEqual(makeSheet(number, 20, 'both'), makeSheet(number, 20));
+  for (const ops of ['', 'mul', 'ADD', 'toString', '__proto__', 1]) assert.throws(() => makeSheet(1, 20, ops), /no such/);
 });
 
 // The first problem of sheet 1, as the C++ tables pin it in both builds.

@@ -72,6 +72,13 @@ export async function untilOffline(driver) {
   await poll(kept, { message: 'the pictures shown and the icon kept', timeout: 20_000 }).toBe(true);
 }
 
+// A learner who sees the ○ before pressing 出題, where it appeared, presses
+// it later than a double click's second press would come (the page takes
+// none within 500 ms of the press that showed it).
+export function pastADoubleClick() {
+  return new Promise((resolve) => setTimeout(resolve, 600));
+}
+
 // Waits until the drill shows what is wanted (a part of look()).
 export async function shows(driver, wanted, message) {
   await poll(() => look(driver), { message }).toMatchObject(wanted);

@@ -29,6 +29,12 @@ function playwrightDriver(page, engine) {
     insertText: (text) => page.keyboard.insertText(text),
     click: (id) => page.locator(`#${id}`).click(),
     clickAt: (x, y) => page.mouse.click(x, y),
+    // Presses at one place with a mouse or a finger, twice in quick
+    // succession for a double click or a double tap.
+    pressAt: async (x, y, { pointer = 'mouse', times = 1 } = {}) => {
+      if (pointer === 'mouse') return page.mouse.click(x, y, { clickCount: times });
+      for (let i = 0; i < times; ++i) await page.touchscreen.tap(x, y);
+    },
     setViewport: (size) => page.setViewportSize(size),
     close: async () => {},
   };

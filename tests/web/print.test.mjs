@@ -5,14 +5,21 @@
 // on its page, every key right by the test's own sums, and a sheet's number
 // giving that sheet again; and each sheet's QR code, read back from the
 // paper as a tablet's camera reads it, opening the drill on that sheet.
+import { execFileSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { test, expect } from './fixtures.mjs';
 import { serveSite } from './site_server.mjs';
-import { poll } from './drill_page.mjs';
-import { codesInScreenshot, codesInSvg, pdfCodes, pdfFonts, pdfPages, readSheets } from './printed_sheets.mjs';
+import { playsTheSheet } from './sheet_rounds.mjs';
+import { poll, rightAnswer, shownProblem, shows, typeAnswer } from './drill_page.mjs';
+import { answerBlanks, codesInScreenshot, codesInSvg, pdfCodes, pdfFonts, pdfPages, readSheets } from './printed_sheets.mjs';
+
+// A coefficient as the rows write it, which the keys write too: 1 as
+// nothing before χ and as a lone "+" before ｙ, -1 as a lone "-".
+const xText = (c) => (c === 1 ? '' : c === -1 ? '-' : String(c));
+const yText = (c) => (c === 1 ? '+' : c === -1 ? '-' : c > 0 ? `+${c}` : String(c));
 
 async function openPrint(driver, query, site = driver.baseURL, name = driver.printPage) {
   driver.sites.add(new URL(site).origin);
@@ -30,6 +37,8 @@ function settingsShown(driver) {
       sheets: field('sheets').value,
       from: field('from').value,
       answers: field('answers').checked,
+      ops: document.getElementById('settings').elements.ops.value,
+      quiz: field('quiz').checked,
       address: Object.fromEntries(new URLSearchParams(location.search)),
       notes: [...document.querySelectorAll('#notes p')].map((p) => p.textContent),
       pages: document.querySelectorAll('#preview .sheet').length,
@@ -53,8 +62,15 @@ const PRINT_SKIP = 'WebKitWebDriver has no print command';
 // folder beside the served print page; none from disk.
 const ownDrill = (driver) => (driver.printPage === 'print.html' ? new URL('./', driver.baseURL).href : null);
 const SCHOOL = 'https://school.example/temarik/';
-// The drill's address of a sheet, as the drill reads it.
-const sheetAddress = (folder, number, problems) => `${folder}?sheet=${number}&problems=${problems}`;
+// A long school address, 90 characters, and the longest whose sheets'
+// addresses (with ops=sub&hints=0) keep modules of 0.7 mm.
+const LONG = 'https://www.city.example.lg.jp/kyouiku/minami-daini-chuugakkou/sansuu-suugaku/temarik-web/';
+const LONGEST_AT_0_7 = 'https://www.city.example.lg.jp/kyouiku/minami-chuugakkou/suugaku/temarik/';
+const CAMERA = fileURLToPath(new URL('camera_codes.py', import.meta.url));
+// The drill's address of a sheet, as the drill reads it, with the
+// operation chosen and hints=0 for a quiz.
+const sheetAddress = (folder, number, problems, { ops = 'both', quiz = false } = {}) =>
+  `${folder}?sheet=${number}&problems=${problems}${ops === 'both' ? '' : `&ops=${ops}`}${quiz ? '&hints=0' : ''}`;
 // What the address adds so that the page's codes open some drill: nothing
 // where it is served, the school's drill from disk.
 const someDrill = (driver) => (ownDrill(driver) ? '' : `&drill=${encodeURIComponent(SCHOOL)}`);
@@ -88,6 +104,7 @@ test('sheets and their keys print on A4, every problem whole and every key right
   const sheets = readSheets(file);
   expect(sheets.map((s) => s.number)).toEqual([101, 102, 103, 101, 102, 103]);
   const labels = Array.from({ length: 20 }, (_, i) => `(${i + 1})`);
+  const written = new Set();
   sheets.forEach((sheet, page) => {
     const key = page >= 3;
     expect(sheet.head.includes('解答'), `page ${page + 1} titled as a key`).toBe(key);
@@ -103,9 +120,20 @@ test('sheets and their keys print on A4, every problem whole and every key right
       const x = p.a1 + p.sign * p.a2;
       const y = p.b1 + p.sign * p.b2;
       expect(x * y, `${where}: no result is zero`).not.toBe(0);
-      expect(p.answer, where).toEqual({ x, y, yText: y > 0 ? `+${y}` : `${y}` });
+      expect(p.answer, where).toEqual({ x, y, xText: xText(x), yText: yText(y) });
+      written.add(p.answer.xText).add(p.answer.yText);
     }
   });
+  // The keys wrote results of 1 and -1 as the rows do, never "1χ" or "+1ｙ".
+  for (const text of ['', '-', '+']) expect([...written], JSON.stringify(text)).toContain(text);
+  expect([...written].filter((text) => /^[+-]?1$/.test(text))).toEqual([]);
+  // Room to write each answer by hand, "-12" too: every blank 15 mm wide
+  // or more on the paper, and the keys none.
+  const blanks = answerBlanks(file);
+  expect(blanks.map((page) => page.length)).toEqual([20, 20, 20, 0, 0, 0]);
+  const narrow = blanks.flat(2).filter((mm) => mm < 15);
+  expect(narrow, `blanks ${Math.min(...blanks.flat(2)).toFixed(1)} mm wide or more`).toEqual([]);
+  expect(Math.max(...blanks.flat(2)), 'a blank is one box, not the row').toBeLessThan(25);
   const rows = (sheet) => sheet.problems.map(({ answer, ...rest }) => rest);
   for (let n = 0; n < 3; ++n) expect(rows(sheets[n + 3]), `key of No.${101 + n}`).toEqual(rows(sheets[n]));
   expect(rows(sheets[1])).not.toEqual(rows(sheets[0]));
@@ -146,6 +174,65 @@ test('each sheet printed carries a code that opens the drill on that sheet, and 
   await poll(() => driver.evaluate(() => document.title)).toContain(`No.${numbers[0]}`);
 });
 
+// A teacher who asks for subtraction alone (or addition) gets sheets and
+// keys of that operation only, titled for it, each sheet's code naming the
+// choice, and hints=0 when the drill is to mark ○ or × alone; opened, the
+// code gives the drill that very sheet, problem by problem as printed, and
+// the drill's own problems after it keep to the choice.
+test('sheets of one operation hold only it, and their code opens the drill on the same sheet', async ({ driver }, testInfo) => {
+  test.skip(!printable(driver), PRINT_SKIP);
+  const folder = ownDrill(driver) ?? SCHOOL;
+  for (const { ops, quiz, mark, title } of [
+    { ops: 'sub', quiz: true, mark: -1, title: '文字式のひき算' },
+    { ops: 'add', quiz: false, mark: 1, title: '文字式のたし算' },
+  ]) {
+    const query = `?problems=12&ops=${ops}&sheets=2&from=101&answers=1${quiz ? '&hints=0' : ''}${someDrill(driver)}`;
+    await openPrint(driver, query);
+    const file = await printToPdf(driver, testInfo, `${ops}.pdf`);
+    const sheets = readSheets(file);
+    expect(sheets.map((sheet) => sheet.number), query).toEqual([101, 102, 101, 102]);
+    for (const sheet of sheets) {
+      expect(sheet.head, query).toContain(title);
+      expect(sheet.problems.map((p) => p.sign), `${query} No.${sheet.number}`).toEqual(Array(12).fill(mark));
+    }
+    for (const p of sheets[2].problems) {
+      expect(p.answer, query).toMatchObject({ x: p.a1 + p.sign * p.a2, y: p.b1 + p.sign * p.b2 });
+    }
+    const codes = pdfCodes(file);
+    expect(codes, query).toEqual([...[101, 102].map((n) => [sheetAddress(folder, n, 12, { ops, quiz })]), [], []]);
+
+    if (!ownDrill(driver)) continue;
+    await driver.goto(codes[0][0]);
+    await poll(() => driver.evaluate(() => document.documentElement.dataset.ready)).toBe('1');
+    for (const [i, p] of sheets[2].problems.entries()) {
+      const where = `${query} (${i + 1})`;
+      await driver.press('Enter');
+      await shows(driver, { heading: `第${i + 1}問`, focus: 'Text1' }, where);
+      expect(await shownProblem(driver), where).toEqual({ sign: p.sign, a1: p.a1, b1: p.b1, a2: p.a2, b2: p.b2 });
+      await typeAnswer(driver, { x: p.answer.xText, y: p.answer.yText });
+      await driver.press('Enter');
+      await shows(driver, { verdict: '○', focus: 'Command1' }, where);
+    }
+    for (let n = 13; n <= 15; ++n) {
+      await driver.press('Enter');
+      await shows(driver, { heading: `第${n}問`, focus: 'Text1' });
+      expect((await shownProblem(driver)).sign, `${query}: the drill's own problem ${n}`).toBe(mark);
+      await typeAnswer(driver, await rightAnswer(driver));
+      await driver.press('Enter');
+      await shows(driver, { verdict: '○', focus: 'Command1' });
+    }
+  }
+});
+
+// In every engine, WebKitGTK's too: a sheet of subtractions as the print
+// page draws it is the sheet the drill poses at its address with ops=sub,
+// and the drill's own problem after it is a subtraction.
+test('a sheet of subtractions as the page draws it is the one the drill poses at its address', async ({ driver }) => {
+  test.skip(driver.printPage !== 'print.html', 'the drill beside the served print page');
+  await driver.setViewport({ width: 768, height: 1024 });
+  await playsTheSheet(driver, 'index.html', { number: 303, problems: 6, ops: 'sub' });
+});
+
 // A drill's address given in the print page's address (or its field): an
 // http or https one is taken as the drill's folder, whatever page, query or
 // fragment it names, on a served page too; anything else is refused in
@@ -165,7 +252,15 @@ const GIVEN = [
   { given: 'data:text/html,<script>alert(1)</script>', folder: OWN, refused: true },
   { given: 'file:///C:/temarik/index.html', folder: OWN, refused: true },
   { given: 'ftp://school.example/temarik/', folder: OWN, refused: true },
-  { given: 'school.example/temarik/', folder: OWN, refused: true },
+  // A host without its scheme, as an address bar takes it: https.
+  { given: 'school.example/temarik/', folder: SCHOOL },
+  { given: 'school.example/temarik', folder: SCHOOL },
+  { given: 'ｓｃｈｏｏｌ．ｅｘａｍｐｌｅ／ｔｅｍａｒｉｋ／', folder: SCHOOL },
+  { given: '192.168.1.20:8080', folder: 'https://192.168.1.20:8080/' },
+  { given: 'localhost:8000/temarik/index.html', folder: 'https://localhost:8000/temarik/' },
+  { given: 'temarik', folder: OWN, refused: true },
+  { given: 'mailto:teacher@school.example', folder: OWN, refused: true },
+  { given: 'school.example:abc/', folder: OWN, refused: true },
   { given: 'https://', folder: OWN, refused: true },
 ];
 
@@ -244,13 +339,14 @@ test('a sheet\'s code as the browser draws it reads back as the sheet\'s address
 
 // The code sits in the top right corner, on the paper well inside what any
 // printer prints, big enough a module for a camera, and clear of the title,
-// the number, the name line and every problem; it ends above the name
-// line's foot, so the header is no taller for it and the problems keep all
-// their room.
+// the number, the name line and every problem; it ends above the header's
+// rule, so the problems keep their own room beneath it. The long address
+// is the longest a class set's sheets keep their 0.7 mm at.
 test('the code stands in the sheet\'s corner clear of its words and problems, and leaves the problems their room', async ({ driver }) => {
   await driver.setViewport({ width: 1280, height: 720 });
-  for (const problems of [1, 12, 20]) {
-    await openPrint(driver, `?problems=${problems}&sheets=1&from=99999&answers=0${someDrill(driver)}`);
+  const drills = [someDrill(driver), `&drill=${encodeURIComponent(SCHOOL)}`, `&drill=${encodeURIComponent(LONGEST_AT_0_7)}`];
+  for (const [problems, drill] of [[1, drills[0]], [12, drills[1]], [20, drills[0]], [20, drills[2]]]) {
+    await openPrint(driver, `?problems=${problems}&ops=sub&sheets=1&from=99999&answers=0${drill}&hints=0`);
     const layout = await driver.evaluate(() => {
       const sheet = document.querySelector('.sheet');
       const origin = sheet.getBoundingClientRect();
@@ -273,22 +369,76 @@ test('the code stands in the sheet\'s corner clear of its words and problems, an
         modules: code.viewBox.baseVal.width,
         quiet: (({ x, y, width, height }) => [x, y, code.viewBox.baseVal.width - x - width, code.viewBox.baseVal.height - y - height])(code.querySelector('path').getBBox()),
         who: box(sheet.querySelector('.who')),
+        head: box(sheet.querySelector('.sheet-head')),
         others: [...words, sheet.querySelector('.who'), ...sheet.querySelectorAll('.problem')].map(box),
       };
     });
-    const where = `${problems} problems`;
+    const where = `${problems} problems${drill}`;
     const { paper, code, check } = layout;
     expect(code.right - code.left, where).toBeCloseTo(code.bottom - code.top, 1);
-    // A module of half a millimetre or so, what a camera reads at 150 dpi.
-    expect((code.right - code.left) / layout.modules, where).toBeGreaterThanOrEqual(0.45);
+    // Modules a camera reads on a photocopy shrunk to two pages a sheet.
+    expect((code.right - code.left) / layout.modules, where).toBeGreaterThanOrEqual(0.7);
     expect(layout.quiet, `${where}: a quiet zone of four modules`).toEqual([4, 4, 4, 4]);
     // In the top right quarter of the paper, 5 mm or more inside its edges.
     expect(code.top, where).toBeGreaterThanOrEqual(5);
     expect(paper.right - code.right, where).toBeGreaterThanOrEqual(5);
     expect(code.left, where).toBeGreaterThan(paper.right / 2);
-    expect(check.bottom, `${where}: the code and its caption down to the name line`).toBeLessThanOrEqual(layout.who.bottom + 0.01);
+    expect(check.bottom, `${where}: the code and its caption above the header's rule`).toBeLessThanOrEqual(layout.head.bottom + 0.01);
     const overlaps = layout.others.filter((o) => o.left < check.right && check.left < o.right && o.top < check.bottom && check.top < o.bottom);
     expect(overlaps, where).toEqual([]);
+  }
+});
+
+// How large a module each length of address gets, and what the page says
+// when they grow too small for a camera: 0.8 mm up to some 80 characters
+// of the code's address, no less than 0.7 mm up to 122, then smaller in a
+// corner of the same size, and a note below 0.5 mm (some 290).
+test('a longer address keeps its modules large enough for a camera, and one too long is said so before printing', async ({ driver }) => {
+  await driver.setViewport({ width: 1280, height: 720 });
+  const folder = (length) => `https://school.example/${'t'.repeat(length - 'https://school.example/'.length - 1)}/`;
+  for (const { length, module, note } of [
+    { length: 31, module: [0.79, 0.8] },
+    { length: 60, module: [0.7, 0.8] },
+    { length: 81, module: [0.7, 0.8] },
+    { length: 90, module: [0.6, 0.7] },
+    { length: 200, module: [0.5, 0.6] },
+    { length: 260, module: [0.45, 0.5], note: true },
+  ]) {
+    const drill = folder(length);
+    expect(drill.length).toBe(length);
+    await openPrint(driver, `?problems=20&ops=sub&sheets=1&from=99999&answers=0&hints=0&drill=${encodeURIComponent(drill)}`);
+    const { mm, modules } = await driver.evaluate(() => {
+      const code = document.querySelector('.sheet .code');
+      return { mm: (code.getBoundingClientRect().width * 25.4) / 96, modules: code.viewBox.baseVal.width };
+    });
+    const where = `${length} characters: ${(mm / modules).toFixed(3)} mm`;
+    expect(mm / modules, where).toBeGreaterThanOrEqual(module[0]);
+    expect(mm / modules, where).toBeLessThanOrEqual(module[1] + 0.001);
+    const { notes } = await settingsShown(driver);
+    expect(notes, where).toEqual(note ? [expect.stringMatching(/QR コードの点が 0\.4\d mm と小さく/)] : []);
+  }
+});
+
+// Each sheet's code read from the paper as a tablet's camera meets it: the
+// PDF made a picture at 150 dpi, and photocopies of it shrunk to B5 and to
+// two pages a sheet, blurred, turned and kept as JPEG (camera_codes.py).
+// ZXing, as phones and tablets read, reads every one, zbar the one as
+// printed; with a school's short address and a long one of 90 characters,
+// on the longest of the sheets' addresses.
+test('each sheet\'s code reads from the paper, its copies shrunk to B5 and to two pages a sheet', async ({ driver }, testInfo) => {
+  test.skip(!printable(driver), PRINT_SKIP);
+  for (const [name, drill] of [['short', SCHOOL], ['long', LONG]]) {
+    await openPrint(driver, `?problems=20&ops=sub&sheets=2&from=99998&answers=1&hints=0&drill=${encodeURIComponent(drill)}`);
+    const file = await printToPdf(driver, testInfo, `camera-${name}.pdf`);
+    const pictures = testInfo.outputPath(`camera-${name}`);
+    const read = JSON.parse(execFileSync('/usr/bin/python3', [CAMERA, file, pictures], { encoding: 'utf8', timeout: 60_000 }));
+    const wanted = [...[99998, 99999].map((n) => [sheetAddress(drill, n, 20, { ops: 'sub', quiz: true })]), [], []];
+    expect(read, `${name} address, ${drill.length} characters`).toEqual({
+      '150 dpi': { zxing: wanted, zbar: wanted },
+      'B5 copy': { zxing: wanted },
+      '2-up copy': { zxing: wanted },
+    });
+    await testInfo.attach(`the 2-up copy, ${name} address`, { path: path.join(pictures, 'page1-2-up-copy.jpg'), contentType: 'image/jpeg' });
   }
 });
 
@@ -334,6 +484,10 @@ const ADDRESSES = [
     notes: ['「2.5」', '「1e3」'],
   },
   { query: '?problems=%3Cb%3E20&from=', settings: { problems: '12' }, notes: ['「<b>20」', '空'] },
+  { query: '?problems=5&ops=sub&sheets=2&from=3&hints=0', settings: { problems: '5', ops: 'sub', quiz: true }, notes: [] },
+  { query: '?ops=%EF%BC%A1%EF%BC%A4%EF%BC%A4%20&hints=1', settings: { ops: 'add', quiz: false }, notes: [] },
+  { query: '?ops=mul&hints=no', settings: { ops: 'both', quiz: false }, notes: ['「mul」', 'hints'] },
+  { query: '?ops=both', settings: { ops: 'both' }, notes: [] },
 ];
 
 test('settings out of range or not numbers are brought into range and said so', async ({ driver }) => {
@@ -347,9 +501,11 @@ test('settings out of range or not numbers are brought into range and said so', 
     words.forEach((word, i) => expect(shown.notes[i], query).toContain(word));
     expect(shown.address, query).toEqual({
       problems: shown.problems,
+      ...(shown.ops === 'both' ? {} : { ops: shown.ops }),
       sheets: shown.sheets,
       from: shown.from,
       answers: shown.answers ? '1' : '0',
+      ...(shown.quiz ? { hints: '0' } : {}),
     });
     expect(shown.pages, query).toBe(Number(shown.sheets) * (shown.answers ? 2 : 1));
     expect(shown.problemsDrawn, query).toBe(Number(shown.problems));
@@ -376,31 +532,44 @@ test('a teacher sets the sheets by keyboard alone and prints them', async ({ dri
   });
   const focused = () => driver.evaluate(() => document.activeElement?.id);
   const order = [];
-  for (let i = 0; i < 6; ++i) {
+  for (let i = 0; i < 8; ++i) {
     await driver.press('Tab');
     order.push(await focused());
   }
-  expect(order).toEqual(['problems', 'sheets', 'from', 'answers', 'drill', 'print']);
+  expect(order).toEqual(['problems', 'ops-both', 'sheets', 'from', 'answers', 'drill', 'quiz', 'print']);
 
+  // The quiz on, the keys off, new numbers, and subtraction alone, by the
+  // arrow keys of the choice.
+  await driver.press('Shift+Tab');
+  await driver.press('Space');
   await driver.press('Shift+Tab');
   await driver.press('Shift+Tab');
   await driver.press('Space');
-  for (const [field, value] of [['from', '90'], ['sheets', '3'], ['problems', '20']]) {
+  for (const [field, value] of [['from', '90'], ['sheets', '3']]) {
     await driver.press('Shift+Tab');
     expect(await focused()).toBe(field);
     await driver.press('Control+a');
     await driver.type(value);
   }
+  await driver.press('Shift+Tab');
+  expect(await focused()).toBe('ops-both');
+  await driver.press('ArrowRight');
+  await driver.press('ArrowRight');
+  expect(await focused()).toBe('ops-sub');
+  await driver.press('Shift+Tab');
+  expect(await focused()).toBe('problems');
+  await driver.press('Control+a');
+  await driver.type('20');
   await driver.press('Tab');
+  expect(await focused()).toBe('ops-sub');
   await poll(() => settingsShown(driver)).toMatchObject({
-    address: { problems: '20', sheets: '3', from: '90', answers: '0' },
+    address: { problems: '20', ops: 'sub', sheets: '3', from: '90', answers: '0', hints: '0' },
+    ops: 'sub',
+    quiz: true,
     pages: 3,
     problemsDrawn: 20,
   });
-  await driver.press('Tab');
-  await driver.press('Tab');
-  await driver.press('Tab');
-  await driver.press('Tab');
+  for (let i = 0; i < 6; ++i) await driver.press('Tab');
   expect(await focused()).toBe('print');
   await driver.press('Enter');
   await poll(() => driver.evaluate(() => document.documentElement.dataset.printed)).toBe('3');
@@ -424,6 +593,28 @@ test('once visited, the print page opens and draws its sheets with the server go
   await openPrint(driver, '?problems=6&sheets=2&from=8&answers=1', site.url, 'print.html');
   expect(await settingsShown(driver)).toMatchObject({ pages: 4, problemsDrawn: 6, notes: [] });
 });
+
+// The drill's address field's hint beneath the field: on one line on a
+// computer's window, 1024 px wide and wider, and on a phone, where it
+// takes what lines it needs.
+for (const viewport of [{ width: 1024, height: 768 }, { width: 1280, height: 720 }, { width: 1920, height: 1080 }, { width: 390, height: 844 }]) {
+  test(`at ${viewport.width}×${viewport.height} the drill's address hint stands beneath its field${viewport.width >= 1024 ? ', on one line' : ''}`, async ({ driver }) => {
+    test.skip(driver.engine === 'webkitgtk' && viewport.width < 447, 'MiniBrowser\'s window is never narrower than 447 px');
+    await driver.setViewport(viewport);
+    await openPrint(driver, '?problems=12&sheets=1&from=3');
+    const { field, hint, lines } = await driver.evaluate(() => {
+      const box = (e) => (({ left, top, right, bottom }) => ({ left, top, right, bottom }))(e.getBoundingClientRect());
+      const about = document.getElementById('about-drill');
+      const range = document.createRange();
+      range.selectNodeContents(about);
+      const tops = new Set([...range.getClientRects()].map((r) => Math.round(r.top)));
+      return { field: box(document.getElementById('drill')), hint: box(about), lines: tops.size };
+    });
+    expect(hint.top).toBeGreaterThanOrEqual(field.bottom - 0.5);
+    expect(hint.right).toBeLessThanOrEqual(viewport.width);
+    if (viewport.width >= 1024) expect(lines).toBe(1);
+  });
+}
 
 // On a phone, a tablet held upright or a laptop, the settings and every
 // sheet of the preview fit the width: nothing sticks out to the right,

@@ -4,7 +4,7 @@
 // where they stand; and the QR codes on each page, read by zbar from the
 // page as a picture, as a tablet's camera sees the paper.
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 
@@ -85,14 +85,69 @@ export function pdfFonts(file) {
     });
 }
 
-// The words of every page with where they stand, in points from the top left.
+// The words of every page with where they stand, in points from the top
+// left: x and y their top left corner, right and bottom the others.
 function pageWords(file) {
   const xml = run('pdftotext', '-bbox', file, '-');
   return xml.split('<page ').slice(1).map((page) => {
     const width = Number(page.match(/width="([\d.]+)"/)[1]);
-    const words = [...page.matchAll(/<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="[\d.]+" yMax="[\d.]+">([^<]*)<\/word>/g)]
-      .map(([, x, y, text]) => ({ x: Number(x), y: Number(y), text }));
+    const words = [...page.matchAll(/<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)<\/word>/g)]
+      .map(([, x, y, right, bottom, text]) => ({ x: Number(x), y: Number(y), right: Number(right), bottom: Number(bottom), text }));
     return { width, words };
+  });
+}
+
+// A page as a grey picture (poppler's PGM) at `dpi`: its width, height and
+// one byte a pixel, 0 black.
+function greyPages(file, dpi) {
+  return inScratch((dir) => {
+    run('pdftoppm', '-r', String(dpi), '-gray', file, path.join(dir, 'page'));
+    const number = (name) => Number(name.match(/-(\d+)\.pgm$/)[1]);
+    return readdirSync(dir).sort((a, b) => number(a) - number(b)).map((name) => {
+      const bytes = readFileSync(path.join(dir, name));
+      const [header, width, height, max] = bytes.toString('latin1', 0, 40).match(/^P5\s+(\d+)\s+(\d+)\s+(\d+)\s/);
+      if (max !== '255') throw new Error(`${name}: not 8-bit grey`);
+      return { width: Number(width), height: Number(height), pixels: bytes.subarray(header.length) };
+    });
+  });
+}
+
+// How wide each blank of each answer row is on paper, in millimetres, as
+// ink on the page: from its left edge to its right, measured in the band of
+// the row's letters, the χ blank left of its χ and the ｙ blank between χ
+// and ｙ. A page with no blanks (a key) has none.
+export function answerBlanks(file) {
+  const DPI = 300;
+  const pictures = greyPages(file, DPI);
+  return pageWords(file).map(({ width, words }, index) => {
+    const { width: w, pixels } = pictures[index];
+    const px = (pt) => Math.round((pt * DPI) / 72);
+    const inkBetween = (left, right, top, bottom) => {
+      let first = -1;
+      let last = -1;
+      for (let x = px(left); x < px(right); ++x) {
+        for (let y = px(top); y <= px(bottom); ++y) {
+          if (pixels[y * w + x] >= 128) continue;
+          if (first < 0) first = x;
+          last = x;
+          break;
+        }
+      }
+      return first < 0 ? 0 : ((last - first + 1) / DPI) * 25.4;
+    };
+    const rows = [];
+    for (const half of [(word) => word.x < width / 2, (word) => word.x >= width / 2]) {
+      const column = words.filter(half);
+      for (const x of column.filter((word) => word.text === 'χ')) {
+        const line = column.filter((word) => Math.abs(word.y - x.y) < 4);
+        const y = line.find((word) => word.text === 'ｙ');
+        // Only an answer row of a sheet holds nothing but the two letters.
+        if (line.length !== 2 || !y) continue;
+        const band = [x.y - 2, x.bottom + 2];
+        rows.push({ y: x.y, widths: [inkBetween(x.x - 30 / 25.4 * 72, x.x - 0.2, ...band), inkBetween(x.right + 0.2, y.x - 0.2, ...band)] });
+      }
+    }
+    return rows.sort((a, b) => a.y - b.y).map((row) => row.widths);
   });
 }
 
@@ -112,20 +167,23 @@ const xCoefficient = (t) => (t === '' ? 1 : t === '-' ? -1 : Number(t));
 const yCoefficient = (t) => (t === '+' ? 1 : t === '-' ? -1 : Number(t));
 
 // One problem's rows as printed: row 1, the mark with row 2, and the answer
-// row, which is empty on a sheet and holds both results on a key.
+// row, which is empty on a sheet (its blanks leave "χｙ") and holds both
+// results on a key, written as the rows write their coefficients.
 function problemFrom(rows, where) {
   const [first, second, answer, ...more] = rows;
   const row1 = first?.match(/^(-?\d*)χ([+-]\d*)ｙ$/);
   const row2 = second?.match(/^([＋－])\)(-?\d*)χ([+-]\d*)ｙ$/);
-  const result = answer?.match(/^(?:(-?\d+)χ([+-]\d+)ｙ|χｙ)$/);
+  const result = answer?.match(/^(-?\d*)χ([+-]\d*|)ｙ$/);
   if (!row1 || !row2 || !result || more.length) throw new Error(`${where}: not a problem: ${JSON.stringify(rows)}`);
+  const blank = answer === 'χｙ';
+  if (!blank && result[2] === '') throw new Error(`${where}: a key's ｙ without its sign: ${answer}`);
   return {
     sign: row2[1] === '＋' ? 1 : -1,
     a1: xCoefficient(row1[1]),
     b1: yCoefficient(row1[2]),
     a2: xCoefficient(row2[2]),
     b2: yCoefficient(row2[3]),
-    answer: result[1] === undefined ? null : { x: Number(result[1]), y: Number(result[2]), yText: result[2] },
+    answer: blank ? null : { x: xCoefficient(result[1]), y: yCoefficient(result[2]), xText: result[1], yText: result[2] },
   };
 }
 

@@ -5,6 +5,7 @@ import {
   fullWidth,
   look,
   openDrill,
+  pastADoubleClick,
   POLL_INTERVALS,
   rightAnswer,
   shows,
@@ -110,6 +111,7 @@ test('a mouse round: clicking into a box, typing, clicking the buttons', async (
   await shows(driver, { x: right.x, y: right.y });
   await driver.click('Command2');
   await shows(driver, { verdict: '○', focus: 'Command1' });
+  await pastADoubleClick();
   await driver.click('Command1');
   await shows(driver, { heading: '第2問' });
 });

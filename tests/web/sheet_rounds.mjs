@@ -60,9 +60,10 @@ export async function printedSheet(driver, query, site = driver.baseURL) {
   });
 }
 
-// A wrong answer to a problem: the key's ｙ, off by one.
+// A wrong answer to a problem: the key's ｙ, off by one (a lone sign, the
+// key's 1 or -1, made 2 or -2).
 function wrongTo({ x, y }) {
-  return { x, y: String(Number(y) + 1) };
+  return { x, y: y === '+' || y === '-' ? `${y}2` : String(Number(y) + 1) };
 }
 
 // 出題 by Enter, where the focus is at the start and after every right
@@ -88,12 +89,14 @@ async function answeredWrong(driver, problem, n) {
 
 // Every problem of the sheet in order, each answered with its key's
 // answer, the first and the last after a wrong one; then the drill goes
-// on with a problem of its own.
-export async function playsTheSheet(driver, drillPage, { number, problems }) {
-  const printed = await printedSheet(driver, `?problems=${problems}&sheets=1&from=${number}&answers=1`);
+// on with a problem of its own, of the one operation asked for (`ops`,
+// 'add' or 'sub') if any.
+export async function playsTheSheet(driver, drillPage, { number, problems, ops }) {
+  const asked = ops ? `&ops=${ops}` : '';
+  const printed = await printedSheet(driver, `?problems=${problems}${asked}&sheets=1&from=${number}&answers=1`);
   expect(printed.number).toBe(number);
   expect(printed.problems).toHaveLength(problems);
-  await openDrillAt(driver, drillPage, `?sheet=${number}&problems=${problems}`);
+  await openDrillAt(driver, drillPage, `?sheet=${number}&problems=${problems}${asked}`);
   const title = await driver.evaluate(() => document.title);
   expect(title).toContain(`No.${number}`);
   expect(title).toContain('Temarik');
@@ -108,6 +111,7 @@ export async function playsTheSheet(driver, drillPage, { number, problems }) {
   expect((await look(driver)).news).toContain(`No.${number}`);
   await driver.press('Enter');
   await shows(driver, { heading: `第${problems + 1}問`, focus: 'Text1', verdict: '' });
+  if (ops) expect((await captions(driver))[1], 'the drill\'s own problem').toBe(ops === 'add' ? '＋)' : '－)');
 }
 
 // Every element of the page with an id: whether it shows, and where.

@@ -1,6 +1,6 @@
 // A tablet: taps on the buttons and boxes play the whole drill.
 import { test, expect } from './fixtures.mjs';
-import { drill, openDrill, rightAnswer, shows, wrongAnswerTo } from './drill_page.mjs';
+import { drill, openDrill, pastADoubleClick, rightAnswer, shows, wrongAnswerTo } from './drill_page.mjs';
 
 test.use({ hasTouch: true, isMobile: true, viewport: { width: 820, height: 1180 } });
 
@@ -26,6 +26,7 @@ test('tapping plays the whole drill', async ({ driver }) => {
   await shows(driver, { verdict: '×' });
   await answer(right);
   await shows(driver, { verdict: '○' });
+  await pastADoubleClick();
   await d.pose.tap();
   await shows(driver, { heading: '第2問' });
 });

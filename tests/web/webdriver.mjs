@@ -21,6 +21,7 @@ const KEYS = {
   Delete: '\uE017',
   Escape: '\uE00C',
   ArrowLeft: '\uE012',
+  ArrowRight: '\uE014',
   Space: ' ',
 };
 
@@ -276,6 +277,24 @@ export async function openSession(server, { width, height }, testInfo) {
               { type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport' },
               { type: 'pointerDown', button: 0 },
               { type: 'pointerUp', button: 0 },
+            ],
+          },
+        ],
+      });
+    },
+    async pressAt(x, y, { pointer = 'mouse', times = 1 } = {}) {
+      const press = [{ type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }];
+      const presses = Array.from({ length: times }, (_, i) =>
+        i ? [{ type: 'pause', duration: 60 }, ...press] : press);
+      await send('POST', '/actions', {
+        actions: [
+          {
+            type: 'pointer',
+            id: pointer,
+            parameters: { pointerType: pointer },
+            actions: [
+              { type: 'pointerMove', x: Math.round(x), y: Math.round(y), origin: 'viewport' },
+              ...presses.flat(),
             ],
           },
         ],
