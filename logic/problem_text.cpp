@@ -1,6 +1,7 @@
 #include "problem_text.h"
 
 #include "drill_state.h"
+#include "joined_text.h"
 
 namespace temarik {
 
@@ -20,7 +21,9 @@ std::u16string NumberText(int n) {
     return std::u16string(first, end);
 }
 
-std::u16string ProblemHeading(int problemNo) { return u"第" + NumberText(problemNo) + u"問"; }
+std::u16string ProblemHeading(int problemNo) {
+    return Joined({u"第", NumberText(problemNo), u"問"});
+}
 
 std::u16string OperatorMark(int op) { return op == opAdd ? u"＋)" : u"－)"; }
 
@@ -33,7 +36,7 @@ std::u16string XCoefText(int c) {
 std::u16string YCoefText(int c) {
     if (c == 1) return u"+";
     if (c == -1) return u"-";
-    return c > 1 ? u"+" + NumberText(c) : NumberText(c);
+    return Joined({c > 1 ? u"+" : u"", NumberText(c)});
 }
 
 }  // namespace temarik
