@@ -1,14 +1,7 @@
 #include "answer_reading.h"
 
-#include <cerrno>
-#include <cstdlib>
-
+#include "nearest_double.h"
 #include "text_folding.h"
-
-#ifndef __EMSCRIPTEN__
-#include <locale.h>
-#include <stdlib.h>
-#endif
 
 namespace temarik {
 
@@ -109,37 +102,13 @@ private:
     bool exponentDigits_ = false;
 };
 
-#ifndef __EMSCRIPTEN__
-// The desktop's process runs in the learner's locale (Qt sets it from the
-// environment), whose decimal point may be a comma: the magnitude is read
-// under a "C" locale of its own.
-locale_t CLocale() {
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t{});
-    return c;
-}
-#endif
-
-// The C library's strtod reads the magnitude, correctly rounded to the last
-// bit in glibc and in emscripten's musl alike, so the desktop and the page
-// read every text the same, and the page's WebAssembly carries no tables of
-// its own for it. Past the range of a double it gives infinity, below it the
-// nearest subnormal or 0, as it should; the ERANGE it sets then is no error
-// here, and the caller's errno is left as it was.
+// Read by the rules' own exact reader, in the desktop and the page alike,
+// so both read every text the same: the C library's strtod would bring the
+// page's WebAssembly musl's reader and its 128-bit soft floating point,
+// over 6 KB, and the desktop's depends on the learner's locale.
 double MagnitudeOf(const LeadingNumber& number) {
     if (!number.hasNonZeroDigit) return 0.0;
-    const std::string& magnitude = number.text.magnitude;
-    const int callersErrno = errno;
-    char* end = nullptr;
-#ifdef __EMSCRIPTEN__
-    // musl has no point but "." whatever the locale, and the locale objects
-    // of strtod_l would only bring in more of it.
-    const double value = std::strtod(magnitude.c_str(), &end);
-#else
-    const double value = strtod_l(magnitude.c_str(), &end, CLocale());
-#endif
-    errno = callersErrno;
-    if (end != magnitude.c_str() + magnitude.size()) return 0.0;
-    return value;
+    return NearestDouble(number.text.magnitude);
 }
 
 // Blanks count for nothing anywhere in a number, so a box that holds only

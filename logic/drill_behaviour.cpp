@@ -1,5 +1,8 @@
 #include "drill_behaviour.h"
 
+#include <algorithm>
+
+#include "answer_help.h"
 #include "answer_reading.h"
 #include "judging.h"
 #include "problem_generation.h"
@@ -10,10 +13,10 @@ namespace temarik {
 
 namespace {
 
-// Counted as the drill counts its own problems; a sheet's few stay far below
-// where the counter stops.
-void PoseFromSheet(DrillState& state, const SheetProblem& problem) {
-    ++state.problemNo;
+// Numbered by its place on the sheet, as the paper numbers it; a sheet's few
+// stay far below where the counter stops.
+void PoseFromSheet(DrillState& state, const SheetProblem& problem, std::size_t index) {
+    state.problemNo = static_cast<std::int16_t>(index + 1);
     state.op = static_cast<std::int16_t>(problem.op);
     state.a1 = static_cast<float>(problem.a1);
     state.b1 = static_cast<float>(problem.b1);
@@ -24,13 +27,24 @@ void PoseFromSheet(DrillState& state, const SheetProblem& problem) {
 }  // namespace
 
 DrillBehaviour::DrillBehaviour(UniformSource& source, std::optional<SheetChoice> sheet,
-                               Operations ops)
-    : source_(source), sheet_(sheet), ops_(ops) {
-    if (sheet_) sheetProblems_ = MakeWorksheet(sheet_->number, sheet_->problems, ops_);
-}
-
-bool DrillBehaviour::ShowsSheetProblem(std::size_t n) const {
-    return n >= 1 && n <= sheetProblems_.size() && static_cast<std::size_t>(state_.problemNo) == n;
+                               Operations ops, DrillOptions options)
+    : source_(source), sheet_(sheet), ops_(ops), options_(std::move(options)) {
+    if (!sheet_) {
+        if (options_.sheetUnreadable) screen_.sheetLine = UnreadableSheetNotice();
+        return;
+    }
+    sheetProblems_ = MakeWorksheet(sheet_->number, sheet_->problems, ops_);
+    const int problems = static_cast<int>(sheetProblems_.size());
+    if (options_.progress && options_.progress->marks.size() <= sheetProblems_.size())
+        progress_ = *options_.progress;
+    progress_.at = std::clamp(progress_.at, 1, problems + 1);
+    nextOnSheet_ = static_cast<std::size_t>(progress_.at - 1);
+    state_.problemNo = static_cast<std::int16_t>(progress_.at - 1);
+    if (NextOnSheet() == sheetProblems_.size())
+        ShowResult();
+    else
+        screen_.sheetLine = SheetPlace(sheet_->number, progress_.at, problems);
+    ShowProgress();
 }
 
 void DrillBehaviour::BeginEvent(BoxTexts now) {
@@ -51,11 +65,34 @@ void DrillBehaviour::Pose(const std::optional<PointerPress>& press) {
     if (!TakesPress(press)) return;
     doubleClick_.Swapped(press);
     BeginEvent({});
-    const auto next = static_cast<std::size_t>(state_.problemNo);
-    if (next < sheetProblems_.size())
-        PoseFromSheet(state_, sheetProblems_[next]);
-    else
+    PoseNext();
+}
+
+void DrillBehaviour::PoseNext() {
+    wrongs_ = 0;
+    screen_.help.clear();
+    screen_.nextShown = false;
+    screen_.againShown = false;
+    if (const std::size_t next = NextOnSheet(); next < sheetProblems_.size()) {
+        sheetShown_ = next;
+        nextOnSheet_ = next + 1;
+        PoseFromSheet(state_, sheetProblems_[*sheetShown_], *sheetShown_);
+        screen_.sheetLine = SheetPlace(sheet_->number, static_cast<int>(*sheetShown_ + 1),
+                                       static_cast<int>(sheetProblems_.size()));
+        // Back on a problem the paper got wrong (after a reload): its mark is
+        // given, and the learner may go past it again.
+        screen_.nextShown = !again_ && *sheetShown_ < progress_.marks.size() &&
+                            progress_.marks[*sheetShown_] == u'x';
+    } else {
+        // The drill's own problems go on from the sheet's last number.
+        if (sheet_)
+            state_.problemNo = std::max<std::int16_t>(
+                state_.problemNo, static_cast<std::int16_t>(sheetProblems_.size()));
+        sheetShown_.reset();
+        again_ = false;
+        if (sheet_) screen_.sheetLine.clear();
         PoseProblem(state_, source_, ops_);
+    }
     ShowProblem();
     screen_.drillShown = true;
     screen_.poseShown = false;
@@ -63,8 +100,11 @@ void DrillBehaviour::Pose(const std::optional<PointerPress>& press) {
     screen_.verdictReading.clear();
     screen_.focusTo = Focusable::Text1;
     screen_.announcement = ProblemAnnouncement(state_);
-    if (ShowsSheetProblem(1))
+    // A learner who came in by the sheet's code, or back by a reload, hears
+    // which sheet it is first.
+    if (sheetShown_ && !sheetNamed_)
         screen_.announcement = SheetOpening(sheet_->number) + screen_.announcement;
+    if (sheetShown_) sheetNamed_ = true;
 }
 
 void DrillBehaviour::Judge(BoxTexts now, const std::optional<PointerPress>& press) {
@@ -72,20 +112,63 @@ void DrillBehaviour::Judge(BoxTexts now, const std::optional<PointerPress>& pres
     // "判定" is only ever shown once a problem is posed; a face that lets a
     // stray activation through must not judge the zeroed state.
     if (screen_.poseShown || !TakesPress(press)) return;
-    const bool right =
-        IsCorrect(state_, ReadAnswerBox(screen_.text1), ReadAnswerBox(screen_.text2));
+    const double x = ReadAnswerBox(screen_.text1), y = ReadAnswerBox(screen_.text2);
+    const bool right = IsCorrect(state_, x, y);
+    // The paper's verdict is the first one on each problem.
+    const bool paper = sheetShown_ && !again_;
+    if (paper && progress_.marks.size() == *sheetShown_) progress_.marks += right ? u'o' : u'x';
     ShowVerdict(right);
-    if (right && ShowsSheetProblem(sheetProblems_.size()))
-        screen_.announcement = SheetEndAnnouncement(sheet_->number);
     screen_.text1.clear();
     screen_.text2.clear();
     if (right) {
         doubleClick_.Swapped(press);
+        if (paper) progress_.at = static_cast<int>(*sheetShown_) + 2;
+        screen_.help.clear();
+        screen_.nextShown = false;
         screen_.poseShown = true;
         screen_.focusTo = Focusable::Command1;
+        if (sheetShown_ && NextOnSheet() == sheetProblems_.size()) ShowResult();
     } else {
+        ++wrongs_;
+        screen_.help = options_.hints ? HelpText(state_, x, y, wrongs_, !sheetShown_) : u"";
+        screen_.nextShown = sheetShown_.has_value();
+        if (screen_.nextShown) screen_.announcement = SheetWrongAnnouncement();
+        if (!screen_.help.empty()) screen_.announcement += u"。" + screen_.help;
         screen_.focusTo = Focusable::Text1;
     }
+    ShowProgress();
+}
+
+void DrillBehaviour::Next() {
+    BeginEvent({});
+    if (!screen_.nextShown) return;
+    if (!again_) progress_.at = static_cast<int>(*sheetShown_) + 2;
+    if (NextOnSheet() == sheetProblems_.size()) {
+        screen_.help.clear();
+        screen_.nextShown = false;
+        screen_.poseShown = true;
+        screen_.focusTo = Focusable::Command1;
+        ShowResult();
+    } else {
+        PoseNext();
+    }
+    ShowProgress();
+}
+
+void DrillBehaviour::Again() {
+    BeginEvent({});
+    if (!screen_.againShown) return;
+    nextOnSheet_ = 0;
+    again_ = true;
+    PoseNext();
+}
+
+// In the paper's pass each problem from where the learner is; doing the
+// wrong ones again, only those.
+std::size_t DrillBehaviour::NextOnSheet() const {
+    std::size_t next = nextOnSheet_;
+    while (again_ && next < sheetProblems_.size() && progress_.marks[next] == u'o') ++next;
+    return std::min(next, sheetProblems_.size());
 }
 
 void DrillBehaviour::EnterBox(Box box, Entry how, BoxTexts now) {
@@ -131,6 +214,22 @@ void DrillBehaviour::ShowVerdict(bool right) {
     screen_.verdictMark = right ? u"○" : u"×";
     screen_.verdictReading = VerdictReading(right);
     screen_.announcement = VerdictAnnouncement(right);
+}
+
+// Once every problem of the sheet has been judged or gone past.
+void DrillBehaviour::ShowResult() {
+    sheetShown_.reset();
+    const std::u16string result = SheetResult(progress_.marks);
+    const bool someWrong = progress_.marks.find(u'x') != std::u16string::npos;
+    screen_.sheetLine = result;
+    screen_.againShown = someWrong;
+    const std::u16string end = SheetEndAnnouncement(sheet_->number, result, someWrong);
+    sheetNamed_ = true;
+    screen_.announcement = screen_.verdictMark == u"○" ? VerdictReading(true) + u"。" + end : end;
+}
+
+void DrillBehaviour::ShowProgress() {
+    if (sheet_) screen_.progress = ProgressQuery(progress_);
 }
 
 }  // namespace temarik

@@ -9,6 +9,7 @@
 #include "drill_state.h"
 #include "problem_generation.h"
 #include "random_source.h"
+#include "sheet_check.h"
 #include "sheet_choice.h"
 #include "worksheet.h"
 
@@ -25,6 +26,16 @@ struct BoxTexts {
     std::u16string_view text1, text2;
 };
 
+// What the address asks of the drill besides its sheet.
+struct DrillOptions {
+    // Help after a × (hints=0 turns it off: a quiz, the plain ○/×).
+    bool hints = true;
+    // The address named a sheet that could not be read.
+    bool sheetUnreadable = false;
+    // Where a reload comes back on the sheet, as the address kept it.
+    std::optional<SheetProgress> progress;
+};
+
 // The drill's behaviour, written once for every face: each operation is one
 // event of the window, and afterwards screen() is what the window shows.
 // A face hands in what the boxes hold now (the learner types into the face's
@@ -33,12 +44,16 @@ struct BoxTexts {
 // Given a printed sheet, the drill poses that sheet's problems first, in
 // its order, as its first problems: a learner checks the sheet's answers
 // against the drill's verdicts, problem by problem. Its own random
-// problems follow. A teacher may ask for one operation alone, for the
-// sheet and the drill's own problems both.
+// problems follow. The sheet's check is marking: the first verdict on
+// each problem is the paper's, after a × the learner may try again or go on
+// (Next), and after the last the result says which were wrong, with the
+// choice of doing those again (Again) or going on with 出題.
+// A teacher may ask for one operation alone, for the sheet and the drill's
+// own problems both.
 class DrillBehaviour {
 public:
     explicit DrillBehaviour(UniformSource& source, std::optional<SheetChoice> sheet = std::nullopt,
-                            Operations ops = Operations::Both);
+                            Operations ops = Operations::Both, DrillOptions options = {});
 
     const DrillScreen& screen() const { return screen_; }
     const DrillState& state() const { return state_; }
@@ -50,6 +65,11 @@ public:
     void Pose(const std::optional<PointerPress>& press = std::nullopt);
     // "判定" activated: reads and judges both boxes.
     void Judge(BoxTexts now, const std::optional<PointerPress>& press = std::nullopt);
+    // "つぎへ" activated after a × on a sheet: its next problem, or its
+    // result after the last.
+    void Next();
+    // The wrong problems of a sheet again, from its result.
+    void Again();
     // The focus came into a box.
     void EnterBox(Box box, Entry how, BoxTexts now);
     // Enter pressed in a box. A held (auto-repeated) Enter does nothing.
@@ -59,20 +79,35 @@ public:
     static bool ButtonTakesEnter(bool repeated) { return !repeated; }
 
 private:
+    void PoseNext();
+    // The index of the sheet's next problem; its size when none is to come.
+    std::size_t NextOnSheet() const;
     void ShowProblem();
     void ShowVerdict(bool right);
+    void ShowResult();
+    void ShowProgress();
     void BeginEvent(BoxTexts now);
     // Whether the button shown takes this press; when it does not, the
     // focus goes back where the press that showed the button sent it.
     bool TakesPress(const std::optional<PointerPress>& press);
-    // Whether the problem shown is the sheet's problem n, counted from 1.
-    bool ShowsSheetProblem(std::size_t n) const;
 
     UniformSource& source_;
     std::optional<SheetChoice> sheet_;
     Operations ops_;
-    // Problem i of the sheet is the drill's problem i.
+    DrillOptions options_;
+    // Problem i of the sheet is the drill's problem i + 1.
     std::vector<SheetProblem> sheetProblems_;
+    // Where the sheet's next problem is looked for, by index.
+    std::size_t nextOnSheet_ = 0;
+    // The sheet's problem on screen; none for the drill's own.
+    std::optional<std::size_t> sheetShown_;
+    // Doing the wrong ones again, which leaves the paper's marks as they are.
+    bool again_ = false;
+    // Whether the news has named the sheet yet.
+    bool sheetNamed_ = false;
+    SheetProgress progress_;
+    // The × the problem on screen has had, which grade its help.
+    int wrongs_ = 0;
     DrillState state_;
     DrillScreen screen_;
     DoubleClickGuard doubleClick_;

@@ -5,7 +5,9 @@
 namespace temarik {
 
 // The controls that can take the keyboard focus, in tab order.
-enum class Focusable { None, Command1, Command2, Text1, Text2 };
+// Next and Again are the sheet check's own (つぎへ, and the wrong problems
+// again), drawn by the faces that play a printed sheet.
+enum class Focusable { None, Command1, Command2, Text1, Text2, Next, Again };
 
 // The answer boxes.
 enum class Box { Text1, Text2 };
@@ -37,6 +39,22 @@ struct DrillScreen {
     std::u16string operatorReading;  // たす or ひく
     std::u16string verdictReading;   // "", 正解 or 不正解
     std::u16string announcement;
+
+    // What went wrong, after a ×: the column, the slip, then a worked step,
+    // then (not on a printed sheet) the answer; "" otherwise. Also spoken,
+    // after the verdict, in the announcement.
+    std::u16string help;
+    // On a printed sheet, where the learner is ("No.101 (4)/12") or, once
+    // it is done, its result; the words saying an address's sheet could not
+    // be read; "" for the drill's own problems.
+    std::u16string sheetLine;
+    // Shown after a × on a printed sheet: go on to its next problem.
+    bool nextShown = false;
+    // Shown with a sheet's result when some of it was wrong: those again.
+    bool againShown = false;
+    // How far the sheet has come, for the page's address to keep
+    // ("at=4&marks=oox"); "" without a sheet.
+    std::u16string progress;
 
     bool operator==(const DrillScreen&) const = default;
 };

@@ -13,4 +13,7 @@ std::u16string OperatorMark(int op);           // ＋) or －)
 std::u16string XCoefText(int c);               // 5, -7, "" for 1, "-" for -1
 std::u16string YCoefText(int c);               // +5, -7, "+" for 1, "-" for -1
 
+// A whole number in ASCII digits, with a sign only when negative: 1, -1, 14.
+std::u16string NumberText(int n);
+
 }  // namespace temarik

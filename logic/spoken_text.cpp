@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "joined_text.h"
 #include "problem_text.h"
 
 namespace temarik {
@@ -11,23 +12,19 @@ namespace {
 constexpr std::u16string_view kMinus = u"マイナス ";
 constexpr std::u16string_view kPlus = u"プラス ";
 
-std::u16string Decimal(std::uint32_t n) {
-    const std::string ascii = std::to_string(n);
-    return std::u16string(ascii.begin(), ascii.end());
+// Sheet numbers stay far below where an int stops.
+std::u16string SheetName(std::uint32_t number) {
+    return Joined({u"プリント No.", NumberText(static_cast<int>(number))});
 }
 
-// The size of a coefficient as written before its letter: nothing for 1.
-std::u16string Magnitude(int c) {
-    const int size = std::abs(c);
-    if (size == 1) return u"";
-    return Decimal(static_cast<std::uint32_t>(size));
-}
-
-std::u16string SheetName(std::uint32_t number) { return u"プリント No." + Decimal(number); }
-
+// The size of a coefficient is said as written before its letter: nothing
+// for 1.
 std::u16string Term(int c, std::u16string_view positiveSign, std::u16string_view letter) {
-    std::u16string sign(c < 0 ? kMinus : c > 0 ? positiveSign : u"");
-    return sign + Magnitude(c) + std::u16string(letter);
+    const int size = std::abs(c);
+    return Joined({c < 0   ? kMinus
+                   : c > 0 ? positiveSign
+                           : u"",
+                   size == 1 ? u"" : NumberText(size), letter});
 }
 
 }  // namespace
@@ -38,13 +35,14 @@ std::u16string VerdictReading(bool right) { return right ? u"正解" : u"不正�
 
 // The χ term carries no sign when positive, as in the written row.
 std::u16string RowReading(int x, int y) {
-    return Term(x, u"", u"χ") + u" " + Term(y, kPlus, u"ｙ");
+    return Joined({Term(x, u"", u"χ"), u" ", Term(y, kPlus, u"ｙ")});
 }
 
 std::u16string ProblemAnnouncement(const DrillState& state) {
-    return ProblemHeading(state.problemNo) + u"、" +
-           RowReading(static_cast<int>(state.a1), static_cast<int>(state.b1)) + u" " +
-           OperatorReading(state.op) + u" " + RowReading(static_cast<int>(state.a2), state.b2);
+    return Joined({ProblemHeading(state.problemNo), u"、",
+                   RowReading(static_cast<int>(state.a1), static_cast<int>(state.b1)), u" ",
+                   OperatorReading(state.op), u" ",
+                   RowReading(static_cast<int>(state.a2), state.b2)});
 }
 
 std::u16string VerdictAnnouncement(bool right) {
@@ -52,13 +50,20 @@ std::u16string VerdictAnnouncement(bool right) {
 }
 
 std::u16string SheetTitle(std::uint32_t number) {
-    return SheetName(number) + u" の答え合わせ - Temarik";
+    return Joined({SheetName(number), u" の答え合わせ - Temarik"});
 }
 
-std::u16string SheetOpening(std::uint32_t number) { return SheetName(number) + u" の答え合わせ。"; }
-
-std::u16string SheetEndAnnouncement(std::uint32_t number) {
-    return u"正解。" + SheetName(number) + u" の問題はこれで全部。出題で次の問題へ";
+std::u16string SheetOpening(std::uint32_t number) {
+    return Joined({SheetName(number), u" の答え合わせ。"});
 }
+
+std::u16string SheetEndAnnouncement(std::uint32_t number, std::u16string_view result,
+                                    bool someWrong) {
+    return Joined(
+        {SheetName(number), u" の問題はこれで全部。", result,
+         someWrong ? u"。まちがえた問題をもう一度か、出題で次の問題へ" : u"出題で次の問題へ"});
+}
+
+std::u16string SheetWrongAnnouncement() { return u"不正解。もう一度答えるか、つぎへで次の問題へ"; }
 
 }  // namespace temarik

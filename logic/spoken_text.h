@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "drill_state.h"
 
@@ -24,10 +25,13 @@ std::u16string VerdictAnnouncement(bool right);
 // A printed sheet posed in the drill is named as on paper ("No.101"): in the
 // page's title, which a screen reader says as the page opens; before the
 // sheet's first problem, whose news a learner who came in by the sheet's
-// code hears first; and in the news of the right answer to its last, after
-// which the drill's own problems follow.
+// code hears first; and in the news of its end, with its result, after
+// which the drill's own problems follow, or its wrong ones again.
 std::u16string SheetTitle(std::uint32_t number);  // プリント No.101 の答え合わせ - Temarik
 std::u16string SheetOpening(std::uint32_t number);  // プリント No.101 の答え合わせ。
-std::u16string SheetEndAnnouncement(std::uint32_t number);
+std::u16string SheetEndAnnouncement(std::uint32_t number, std::u16string_view result,
+                                    bool someWrong);
+// A × on a sheet, where the learner may also go on.
+std::u16string SheetWrongAnnouncement();
 
 }  // namespace temarik

@@ -12,6 +12,7 @@
 
 #include "drill_behaviour.h"
 #include "random_source.h"
+#include "sheet_check.h"
 #include "sheet_choice.h"
 #include "spoken_text.h"
 
@@ -24,11 +25,13 @@ using temarik::Focusable;
 
 // The page names its elements after the window's controls, so where the
 // focus goes is given by that name ("" when it stays).
-constexpr std::array<std::pair<Focusable, std::u16string_view>, 4> kFocusableNames{{
+constexpr std::array<std::pair<Focusable, std::u16string_view>, 6> kFocusableNames{{
     {Focusable::Command1, u"Command1"},
     {Focusable::Command2, u"Command2"},
     {Focusable::Text1, u"Text1"},
     {Focusable::Text2, u"Text2"},
+    {Focusable::Next, u"Next"},
+    {Focusable::Again, u"Again"},
 }};
 
 std::u16string_view FocusTarget(Focusable focusTo) {
@@ -45,11 +48,13 @@ struct Text {
 };
 
 // The screen laid out flat for the page, its texts in the order rules.js
-// names them, then the two flags.
+// names them, then the flags.
 struct PageScreen {
-    std::array<Text, 15> texts;
+    std::array<Text, 18> texts;
     std::uint32_t drillShown;
     std::uint32_t poseShown;
+    std::uint32_t nextShown;
+    std::uint32_t againShown;
 };
 
 std::optional<temarik::PointerPress> PressOf(int pointer, double sequence, double at,
@@ -71,8 +76,10 @@ Text TextOf(std::u16string_view text) {
 // for it.
 class PageDrill {
 public:
-    PageDrill(std::optional<temarik::SheetChoice> sheet, temarik::Operations ops)
-        : drill_(random_, sheet, ops), title_(sheet ? temarik::SheetTitle(sheet->number) : u"") {
+    PageDrill(std::optional<temarik::SheetChoice> sheet, temarik::Operations ops,
+              temarik::DrillOptions options)
+        : drill_(random_, sheet, ops, std::move(options)),
+          title_(sheet ? temarik::SheetTitle(sheet->number) : u"") {
         random_.SeedFromClock();
     }
 
@@ -85,6 +92,8 @@ public:
 
     void Pose(std::optional<temarik::PointerPress> press) { drill_.Pose(press); }
     void Judge(std::optional<temarik::PointerPress> press) { drill_.Judge(Now(), press); }
+    void Next() { drill_.Next(); }
+    void Again() { drill_.Again(); }
     void EnterBox(int box, bool returned) {
         drill_.EnterBox(BoxOf(box), returned ? Entry::Returned : Entry::MovedWithinWindow, Now());
     }
@@ -94,13 +103,16 @@ public:
     // the next event.
     const PageScreen& Screen() {
         const DrillScreen& s = drill_.screen();
-        screen_ = {{TextOf(s.heading), TextOf(s.operatorMark), TextOf(s.a1Text), TextOf(s.b1Text),
-                    TextOf(s.a2Text), TextOf(s.b2Text), TextOf(s.text1), TextOf(s.text2),
-                    TextOf(s.verdictMark), TextOf(FocusTarget(s.focusTo)), TextOf(s.row1Reading),
-                    TextOf(s.row2Reading), TextOf(s.operatorReading), TextOf(s.verdictReading),
-                    TextOf(s.announcement)},
-                   s.drillShown,
-                   s.poseShown};
+        screen_ = {
+            {TextOf(s.heading), TextOf(s.operatorMark), TextOf(s.a1Text), TextOf(s.b1Text),
+             TextOf(s.a2Text), TextOf(s.b2Text), TextOf(s.text1), TextOf(s.text2),
+             TextOf(s.verdictMark), TextOf(FocusTarget(s.focusTo)), TextOf(s.row1Reading),
+             TextOf(s.row2Reading), TextOf(s.operatorReading), TextOf(s.verdictReading),
+             TextOf(s.announcement), TextOf(s.help), TextOf(s.sheetLine), TextOf(s.progress)},
+            s.drillShown,
+            s.poseShown,
+            s.nextShown,
+            s.againShown};
         return screen_;
     }
 
@@ -127,14 +139,44 @@ private:
 using page::PageDrill;
 using page::PageScreen;
 
+namespace page {
+
+// The marks a sheet's address kept, written here by the page before it
+// makes its drill.
+std::u16string addressMarks;
+
+std::optional<double> Given(double value) {
+    if (value != value) return std::nullopt;
+    return value;
+}
+
+}  // namespace page
+
 // Boxes are numbered 0 (Text1, the χ box) and 1 (Text2, the ｙ box). A
 // drill lives as long as the page. The sheet's number and count are the
 // whole numbers the page read from its address, NaN where there was none;
-// the operation asked for is its number (opAdd, opSub), NaN for either.
+// the operation asked for is its number (opAdd, opSub), NaN for either;
+// `sheetAsked` whether the address named a sheet at all; `hints` 0 where
+// the address turns the help off; `marksGiven` whether the address held
+// marks (written with temarik_marks first), and `at` its place, NaN where
+// there was none.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE PageDrill* temarik_drill_new(double sheet, double problems, double op) {
-    return new PageDrill(temarik::ChooseSheet(sheet, problems), temarik::ChooseOperations(op));
+EMSCRIPTEN_KEEPALIVE char16_t* temarik_marks(std::uint32_t length) {
+    page::addressMarks.resize(length);
+    return page::addressMarks.data();
+}
+EMSCRIPTEN_KEEPALIVE PageDrill* temarik_drill_new(double sheet, double problems, double op,
+                                                  int sheetAsked, int hints, int marksGiven,
+                                                  double at) {
+    const std::optional<temarik::SheetChoice> choice = temarik::ChooseSheet(sheet, problems);
+    temarik::DrillOptions options;
+    options.hints = hints != 0;
+    options.sheetUnreadable = sheetAsked != 0 && !choice;
+    if (choice && marksGiven != 0)
+        options.progress =
+            temarik::ReadProgress(page::addressMarks, page::Given(at), choice->problems);
+    return new PageDrill(choice, temarik::ChooseOperations(op), std::move(options));
 }
 EMSCRIPTEN_KEEPALIVE const page::Text* temarik_title(PageDrill* drill) { return &drill->Title(); }
 EMSCRIPTEN_KEEPALIVE char16_t* temarik_box_text(PageDrill* drill, int box, std::uint32_t length) {
@@ -151,6 +193,8 @@ EMSCRIPTEN_KEEPALIVE void temarik_judge(PageDrill* drill, int pointer, double se
                                         double interval) {
     drill->Judge(page::PressOf(pointer, sequence, at, interval));
 }
+EMSCRIPTEN_KEEPALIVE void temarik_next(PageDrill* drill) { drill->Next(); }
+EMSCRIPTEN_KEEPALIVE void temarik_again(PageDrill* drill) { drill->Again(); }
 EMSCRIPTEN_KEEPALIVE void temarik_enter_box(PageDrill* drill, int box, int returned) {
     drill->EnterBox(box, returned != 0);
 }

@@ -21,7 +21,12 @@ const Text1 = byId('Text1');
 const Text2 = byId('Text2');
 const Command1 = byId('Command1');
 const Command2 = byId('Command2');
+const Next = byId('Next');
+const Again = byId('Again');
+const Help = byId('Help');
 const announcer = byId('announcer');
+
+const pageTitle = document.title;
 
 // Set once the rules are ready.
 let temarik = null;
@@ -61,6 +66,16 @@ function Command1_Click() {
 
 function Command2_Click() {
   drill.judge(...boxTexts(), takePress(Command2));
+  draw();
+}
+
+function Next_Click() {
+  drill.next();
+  draw();
+}
+
+function Again_Click() {
+  drill.again();
   draw();
 }
 
@@ -164,9 +179,44 @@ function draw() {
   setBoxText(Text1, screen.text1);
   setBoxText(Text2, screen.text2);
   drawShownControls(screen);
+  drawHelp(screen);
   if (target) moveFocus(target);
   setHidden(screen.poseShown ? Command2 : Command1, true);
+  if (!screen.nextShown) setHidden(Next, true);
+  if (!screen.againShown) setHidden(Again, true);
   announce(screen.announcement);
+  keepProgress(screen.progress);
+}
+
+// The help and the sheet's check, in the room the stage keeps for them.
+function drawHelp(screen) {
+  const cells = [[byId('SheetLine'), screen.sheetLine], [byId('HelpText'), screen.help]];
+  for (const [cell, text] of cells) {
+    setText(cell, text);
+    setHidden(cell, !text);
+  }
+  if (screen.nextShown) setHidden(Next, false);
+  if (screen.againShown) setHidden(Again, false);
+  setHidden(Help, !(screen.sheetLine || screen.help || screen.nextShown || screen.againShown));
+  // The tab names the sheet while the sheet is on screen, not the drill's
+  // own problems after it.
+  const title = drill.title && screen.sheetLine ? drill.title : pageTitle;
+  if (document.title !== title) document.title = title;
+}
+
+// A printed sheet's progress lives in the page's own address, so that a
+// reload (a tablet that dropped the page while its camera was open) comes
+// back to the same problem; nothing is stored.
+function keepProgress(progress) {
+  if (!progress) return;
+  const address = new URL(location.href);
+  for (const [name, value] of new URLSearchParams(progress)) address.searchParams.set(name, value);
+  if (address.href === location.href) return;
+  // A browser may refuse to change a file's address; the check then goes
+  // on without coming back after a reload.
+  try {
+    history.replaceState(history.state, '', address);
+  } catch {}
 }
 
 // A browser tells assistive technology of a focus move when it next renders
@@ -185,9 +235,7 @@ let holdRound = 0;
 const HOLD_AT_MOST_MS = 100;
 
 function holdUntilFocusReported(element) {
-  if (element !== Text1 && element !== Text2 && element !== Command1 && element !== Command2) {
-    return;
-  }
+  if (![Text1, Text2, Command1, Command2, Next, Again].includes(element)) return;
   // An animation frame runs just before the next rendering, and the task it
   // queues just after it. A page that is not being rendered (a window in the
   // background, WebKitGTK's automated window) runs no frames, and a learner
@@ -294,11 +342,13 @@ if (!early.framed) focusAgainOnceLoaded(Command1);
 // A printed sheet's code opens the drill at the sheet's address
 // (index.html?sheet=101&problems=12): the sheet's problems come first, and
 // the page's title names the sheet, the screen staying as it is laid out.
-// With ops=add or ops=sub, the sheet's and the drill's problems are of that
-// operation alone.
+// `hints=0` asks for the plain ○/×, and `at` and `marks` are the sheet's
+// progress as the page kept it (keepProgress). With ops=add or ops=sub, the
+// sheet's and the drill's problems are of that operation alone.
 function sheetInAddress() {
   const address = new URLSearchParams(location.search);
-  return [address.get('sheet'), address.get('problems'), address.get('ops')];
+  const [hints, at, marks] = ['hints', 'at', 'marks'].map((name) => address.get(name));
+  return [address.get('sheet'), address.get('problems'), address.get('ops'), { hints, at, marks }];
 }
 
 // The rules compile as their WebAssembly arrives; a page whose rules do not
@@ -310,7 +360,7 @@ try {
   early.retry();
   throw error;
 }
-if (drill.title) document.title = drill.title;
+drawHelp(drill.screen());
 
 // The handlers go on together with taking the kept presses over, so that no
 // press is missed or taken twice. A kept press is acted on unless what was
@@ -318,10 +368,10 @@ if (drill.title) document.title = drill.title;
 // press, so a held key poses one problem, not many.
 Command1.addEventListener('click', Command1_Click);
 Command2.addEventListener('click', Command2_Click);
-for (const button of [Command1, Command2]) {
-  button.addEventListener('keydown', Command_KeyDown);
-  button.addEventListener('pointerdown', Command_PointerDown);
-}
+Next.addEventListener('click', Next_Click);
+Again.addEventListener('click', Again_Click);
+for (const button of [Command1, Command2, Next, Again]) button.addEventListener('keydown', Command_KeyDown);
+for (const button of [Command1, Command2]) button.addEventListener('pointerdown', Command_PointerDown);
 for (const box of [Text1, Text2]) {
   box.addEventListener('focus', Text_GotFocus);
   box.addEventListener('keydown', Text_KeyDown);

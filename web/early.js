@@ -16,6 +16,12 @@
 //   that no page looks whole and does nothing; so does a page in a
 //   sandboxed frame whose server keeps its modules from other origins.
 (() => {
+  // The plain ○/× (hints=0 on the drill's own problems) never shows help:
+  // its drill keeps the whole screen, as it always had, where every other
+  // page keeps room for the help from its first paint, so that the drill
+  // never moves under a finger.
+  const address = new URLSearchParams(location.search);
+  if (address.get('hints') === '0' && !address.has('sheet')) document.documentElement.classList.add('plain');
   const wasm = 'temarik.wasm';
   const presses = [];
   const keep = (event) => {

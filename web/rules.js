@@ -7,8 +7,9 @@
 const TEXTS = [
   'heading', 'operatorMark', 'a1Text', 'b1Text', 'a2Text', 'b2Text', 'text1', 'text2',
   'verdictMark', 'focusTo', 'row1Reading', 'row2Reading', 'operatorReading', 'verdictReading',
-  'announcement',
+  'announcement', 'help', 'sheetLine', 'progress',
 ];
+const FLAGS = ['drillShown', 'poseShown', 'nextShown', 'againShown'];
 const BOXES = { Text1: 0, Text2: 1 };
 
 // A whole number read from the page's address as the print page reads its
@@ -67,11 +68,19 @@ export async function loadRules(wasm, response) {
   // holds them (`index.html?sheet=101&problems=12`), poses that sheet's
   // problems first; without a number it is the drill's own. Given `ops`
   // ('add' or 'sub'), the sheet and the drill pose that operation alone.
+  // The rest of the address: `hints` ('0' for the plain ○/×), and the
+  // sheet's progress as the drill left it there (`at`, `marks`).
   class DrillBehaviour {
     #drill;
 
-    constructor(sheet = null, problems = null, ops = null) {
-      this.#drill = c.temarik_drill_new(wholeNumber(sheet), wholeNumber(problems), operationNumber(ops));
+    constructor(sheet = null, problems = null, ops = null, { hints = null, at = null, marks = null } = {}) {
+      if (marks !== null) {
+        const units = new Uint16Array(memory.buffer, c.temarik_marks(marks.length), marks.length);
+        for (let i = 0; i < marks.length; ++i) units[i] = marks.charCodeAt(i);
+      }
+      this.#drill = c.temarik_drill_new(
+        wholeNumber(sheet), wholeNumber(problems), operationNumber(ops), sheet !== null,
+        hints !== '0', marks !== null, wholeNumber(at));
     }
 
     // The page's title for the sheet given, "" when there is none.
@@ -107,6 +116,14 @@ export async function loadRules(wasm, response) {
       c.temarik_enter_box(this.#drill, BOXES[id], returned);
     }
 
+    next() {
+      c.temarik_next(this.#drill);
+    }
+
+    again() {
+      c.temarik_again(this.#drill);
+    }
+
     pressEnter(id, text1, text2, repeated) {
       this.#boxes(text1, text2);
       c.temarik_press_enter(this.#drill, BOXES[id], repeated);
@@ -114,13 +131,14 @@ export async function loadRules(wasm, response) {
 
     screen() {
       const at = c.temarik_screen(this.#drill);
-      const words = new Uint32Array(memory.buffer, at, TEXTS.length * 2 + 2);
+      const words = new Uint32Array(memory.buffer, at, TEXTS.length * 2 + FLAGS.length);
       const screen = {};
       TEXTS.forEach((name, i) => {
         screen[name] = textAt(words[2 * i], words[2 * i + 1]);
       });
-      screen.drillShown = words[TEXTS.length * 2] !== 0;
-      screen.poseShown = words[TEXTS.length * 2 + 1] !== 0;
+      FLAGS.forEach((name, i) => {
+        screen[name] = words[TEXTS.length * 2 + i] !== 0;
+      });
       return screen;
     }
 

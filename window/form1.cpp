@@ -152,6 +152,9 @@ QWidget* Form1::focusable(temarik::Focusable which) const {
             return Text1;
         case temarik::Focusable::Text2:
             return Text2;
+        // The window plays no printed sheet, whose controls these are.
+        case temarik::Focusable::Next:
+        case temarik::Focusable::Again:
         case temarik::Focusable::None:
             break;
     }

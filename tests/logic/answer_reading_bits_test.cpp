@@ -1,5 +1,6 @@
 // The reader's numbers to the last bit, in each build the same: the desktop
-// reads with glibc and the page with emscripten's musl, and both are held to
+// and the page read with the rules' own reader, built by two compilers with
+// two C++ libraries, and both are held to
 // the same seeded texts, drawn alike in both builds, and to the halfway
 // points between neighbouring doubles, where a reader that rounds less than
 // correctly goes wrong.
@@ -259,7 +260,7 @@ TEST(ReadLeadingNumberBitsTest, SeededRandomTextsReadAsTheTrustedReaderReadsThem
 }
 
 // A failed conversion is no error to the caller: the reader gives what it
-// can and leaves errno alone, whatever strtod set.
+// can and leaves errno alone, as strtod would not.
 TEST(ReadLeadingNumberBitsTest, LeavesTheCallersErrnoAsItWas) {
     for (const std::u16string& text :
          std::vector<std::u16string>{u"1e999", u"1e-999", u"4e-320", u"2.5", u"x"}) {

@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "answer_help.h"
+#include "answer_reading.h"
 #include "scripted_source.h"
+#include "spoken_text.h"
 
 namespace temarik {
 namespace {
@@ -162,6 +165,32 @@ TEST_F(DrillBehaviourTest, NothingIsJudgedOrMovedBeforeTheFirstProblem) {
     EXPECT_EQ(screen().focusTo, Focusable::None);
     EXPECT_EQ(screen().text2, u"3");
     EXPECT_EQ(source_.taken(), 0u);
+}
+
+// Each × on the same problem helps a step further, spoken after the
+// verdict; a right answer, or the next problem, starts again from the first.
+TEST_F(DrillBehaviourTest, EachWrongAnswerHelpsAStepFurther) {
+    drill_.Pose();
+    const std::u16string wrong = VerdictAnnouncement(false) + u"。";
+    const std::vector<std::pair<std::u16string, std::u16string>> answers{
+        {u"4", u"3"}, {u"4", u"3"}, {u"0", u"0"}, {u"2", u"3"}};
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        Answer(answers[i].first, answers[i].second);
+        const double x = ReadAnswerBox(answers[i].first), y = ReadAnswerBox(answers[i].second);
+        const std::u16string help = HelpText(drill_.state(), x, y, static_cast<int>(i + 1), true);
+        EXPECT_EQ(screen().help, help) << i;
+        EXPECT_EQ(screen().announcement, wrong + help) << i;
+        EXPECT_FALSE(screen().nextShown) << i;
+        EXPECT_EQ(screen().sheetLine + screen().progress, u"") << i;
+    }
+    EXPECT_EQ(screen().help, u"答えは χ の係数が 4、ｙ の係数が -5。入れて判定しよう。");
+    Answer(u"4", u"-5");
+    EXPECT_EQ(screen().help, u"");
+    EXPECT_EQ(screen().announcement, VerdictAnnouncement(true));
+    drill_.Pose();
+    EXPECT_EQ(screen().help, u"");
+    Answer(u"-3", u"-4");
+    EXPECT_EQ(screen().help, HelpText(drill_.state(), -3, -4, 1, true));
 }
 
 }  // namespace

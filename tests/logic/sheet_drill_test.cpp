@@ -9,6 +9,7 @@
 #include "drill_behaviour.h"
 #include "problem_text.h"
 #include "scripted_source.h"
+#include "sheet_check.h"
 #include "spoken_text.h"
 #include "worksheet.h"
 
@@ -36,7 +37,8 @@ std::vector<std::u16string> ShownRows(const DrillScreen& s) {
 
 class SheetDrill {
 public:
-    explicit SheetDrill(SheetChoice sheet) : drill_(source_, sheet) {}
+    explicit SheetDrill(SheetChoice sheet, DrillOptions options = {})
+        : drill_(source_, sheet, Operations::Both, std::move(options)) {}
 
     DrillBehaviour& drill() { return drill_; }
     const DrillScreen& screen() const { return drill_.screen(); }
@@ -116,17 +118,20 @@ TEST(SheetDrillTest, TheNewsNamesTheSheetAtItsFirstProblemAndAfterItsLast) {
         const std::u16string problem = ProblemAnnouncement(d.drill().state());
         EXPECT_EQ(d.screen().announcement, i == 0 ? SheetOpening(101) + problem : problem) << i;
         d.Answer(XCoefText(p.ResultX()), YCoefText(p.ResultY() + 1));
-        EXPECT_EQ(d.screen().announcement, VerdictAnnouncement(false)) << i;
+        EXPECT_EQ(d.screen().announcement, SheetWrongAnnouncement() + u"。" + d.screen().help) << i;
+        EXPECT_NE(d.screen().help, u"") << i;
         d.Answer(XCoefText(p.ResultX()), YCoefText(p.ResultY()));
         const bool last = i + 1 == paper.size();
+        const std::u16string result = u"3 問中 0 問 ○。まちがえた問題：(1) (2) (3)";
         EXPECT_EQ(d.screen().announcement,
-                  last ? SheetEndAnnouncement(101) : VerdictAnnouncement(true))
+                  last ? VerdictReading(true) + u"。" + SheetEndAnnouncement(101, result, true)
+                       : VerdictAnnouncement(true))
             << i;
     }
     const std::u16string opening = SheetOpening(101);
-    const std::u16string end = SheetEndAnnouncement(101);
+    const std::u16string end = SheetEndAnnouncement(101, u"", false);
     EXPECT_NE(opening.find(u"No.101"), std::u16string::npos);
-    EXPECT_EQ(end.rfind(VerdictReading(true), 0), 0u);
+    EXPECT_NE(SheetWrongAnnouncement().find(u"つぎへ"), std::u16string::npos);
     EXPECT_NE(end.find(u"No.101"), std::u16string::npos);
     EXPECT_NE(SheetTitle(101).find(u"No.101"), std::u16string::npos);
 }
@@ -139,6 +144,209 @@ TEST(SheetDrillTest, WithoutASheetTheDrillIsItsOwnFromTheFirstProblem) {
     EXPECT_EQ(source.taken(), OwnProblem().size());
     EXPECT_EQ(drill.screen().heading, u"第1問");
     EXPECT_EQ(drill.screen().announcement, ProblemAnnouncement(drill.state()));
+}
+
+// The progress as the page reads it back from its address.
+std::optional<SheetProgress> ReadBack(const std::u16string& query, int problems) {
+    const std::size_t amp = query.find(u'&');
+    if (query.rfind(u"at=", 0) != 0 || amp == std::u16string::npos) return std::nullopt;
+    const std::u16string at = query.substr(3, amp - 3);
+    return ReadProgress(std::u16string_view(query).substr(amp + 7),
+                        std::stod(std::string(at.begin(), at.end())), problems);
+}
+
+// How a learner meets each problem of a sheet of twelve with the paper's
+// answers: most right, (3) wrong then right, (7) wrong then gone past, (10)
+// wrong twice then gone past.
+enum class Way { Right, WrongThenRight, WrongThenNext, TwiceWrongThenNext };
+Way WayFor(std::size_t i) {
+    if (i == 2) return Way::WrongThenRight;
+    if (i == 6) return Way::WrongThenNext;
+    if (i == 9) return Way::TwiceWrongThenNext;
+    return Way::Right;
+}
+
+void Play(SheetDrill& d, const SheetProblem& p, Way way) {
+    const std::u16string x = XCoefText(p.ResultX()), y = YCoefText(p.ResultY());
+    const std::u16string wrongY = YCoefText(-p.ResultY());
+    if (way == Way::Right) return d.Answer(x, y);
+    d.Answer(x, wrongY);
+    if (way == Way::TwiceWrongThenNext) d.Answer(x, wrongY);
+    if (way == Way::WrongThenRight) return d.Answer(x, y);
+    d.drill().Next();
+}
+
+TEST(SheetDrillTest, TheCheckSaysWhereItIsAndEndsWithTheResult) {
+    SheetDrill d({101, 12});
+    const std::vector<SheetProblem> paper = MakeWorksheet(101, 12);
+    EXPECT_EQ(d.screen().sheetLine, u"No.101 (1)/12");
+    d.drill().Pose();
+    for (std::size_t i = 0; i < paper.size(); ++i) {
+        const int place = static_cast<int>(i + 1);
+        EXPECT_EQ(d.screen().sheetLine, SheetPlace(101, place, 12)) << place;
+        EXPECT_EQ(d.screen().heading, ProblemHeading(place)) << place;
+        EXPECT_EQ(ShownRows(d.screen()), PrintedRows(paper[i])) << place;
+        // つぎへ is there only after a ×, and does nothing before.
+        EXPECT_FALSE(d.screen().nextShown) << place;
+        d.drill().Next();
+        EXPECT_EQ(d.screen().heading, ProblemHeading(place)) << place;
+        Play(d, paper[i], WayFor(i));
+        if (WayFor(i) == Way::Right || WayFor(i) == Way::WrongThenRight) {
+            EXPECT_EQ(d.screen().verdictMark, u"○") << place;
+            EXPECT_FALSE(d.screen().nextShown) << place;
+            if (i + 1 < paper.size()) d.drill().Pose();
+        }
+    }
+    const std::u16string result = u"12 問中 9 問 ○。まちがえた問題：(3) (7) (10)";
+    EXPECT_EQ(d.screen().sheetLine, result);
+    EXPECT_EQ(d.screen().announcement,
+              VerdictReading(true) + u"。" + SheetEndAnnouncement(101, result, true));
+    EXPECT_TRUE(d.screen().againShown);
+    EXPECT_TRUE(d.screen().poseShown);
+    EXPECT_FALSE(d.screen().nextShown);
+    EXPECT_EQ(d.screen().progress, u"at=13&marks=ooxoooxooxoo");
+
+    // The wrong ones again, in order, leave the paper's result as it was.
+    d.drill().Again();
+    for (const int place : {3, 7, 10}) {
+        const SheetProblem& p = paper[static_cast<std::size_t>(place - 1)];
+        EXPECT_EQ(d.screen().heading, ProblemHeading(place));
+        EXPECT_EQ(d.screen().sheetLine, SheetPlace(101, place, 12));
+        EXPECT_FALSE(d.screen().againShown);
+        d.Answer(XCoefText(p.ResultX()), YCoefText(p.ResultY()));
+        if (place != 10) d.drill().Pose();
+    }
+    EXPECT_EQ(d.screen().sheetLine, result);
+    EXPECT_EQ(d.screen().progress, u"at=13&marks=ooxoooxooxoo");
+
+    // Then the drill's own problems, numbered on from the sheet's.
+    d.drill().Pose();
+    EXPECT_EQ(d.screen().heading, ProblemHeading(13));
+    EXPECT_EQ(d.screen().sheetLine, u"");
+    EXPECT_FALSE(d.screen().againShown);
+    EXPECT_EQ(ShownRows(d.screen()),
+              (std::vector<std::u16string>{u"＋)", u"2", u"+3", u"5", u"-7"}));
+}
+
+TEST(SheetDrillTest, ASheetAllRightEndsWithoutTheWrongOnesAgain) {
+    SheetDrill d({7, 2});
+    for (const SheetProblem& p : MakeWorksheet(7, 2)) {
+        d.drill().Pose();
+        d.Answer(XCoefText(p.ResultX()), YCoefText(p.ResultY()));
+    }
+    EXPECT_EQ(d.screen().sheetLine, u"2 問中 2 問 ○。全部できました。");
+    EXPECT_FALSE(d.screen().againShown);
+    d.drill().Again();
+    EXPECT_EQ(d.screen().sheetLine, u"2 問中 2 問 ○。全部できました。");
+}
+
+// On a sheet the help never shows the answer, however many × come.
+TEST(SheetDrillTest, TheHelpOnASheetNeverGivesTheAnswer) {
+    SheetDrill d({101, 1});
+    const SheetProblem p = MakeWorksheet(101, 1)[0];
+    d.drill().Pose();
+    for (int wrongs = 1; wrongs <= 6; ++wrongs) {
+        d.Answer(XCoefText(p.ResultX()), YCoefText(-p.ResultY()));
+        EXPECT_NE(d.screen().help, u"") << wrongs;
+        EXPECT_EQ(d.screen().help.find(u"答えは"), std::u16string::npos) << wrongs;
+        EXPECT_TRUE(d.screen().nextShown) << wrongs;
+    }
+}
+
+// A reload after any step of the learner's comes back to the same problem
+// with the marks so far: the page's address keeps the progress, and a new
+// drill reads it; the learner presses 出題 and goes on.
+TEST(SheetDrillTest, AReloadComesBackToTheSameProblemWithTheMarksSoFar) {
+    const std::vector<SheetProblem> paper = MakeWorksheet(101, 12);
+    enum class Kind { Pose, Wrong, Right, Next };
+    struct Step {
+        Kind kind;
+        std::size_t problem;
+    };
+    std::vector<Step> steps;
+    for (std::size_t i = 0; i < paper.size(); ++i) {
+        // つぎへ has posed the problem already.
+        if (i == 0 || steps.back().kind != Kind::Next) steps.push_back({Kind::Pose, i});
+        const Way way = WayFor(i);
+        if (way != Way::Right) steps.push_back({Kind::Wrong, i});
+        if (way == Way::TwiceWrongThenNext) steps.push_back({Kind::Wrong, i});
+        steps.push_back(
+            {way == Way::Right || way == Way::WrongThenRight ? Kind::Right : Kind::Next, i});
+    }
+    const auto take = [&](SheetDrill& d, const Step& step) {
+        const SheetProblem& p = paper[step.problem];
+        const std::u16string x = XCoefText(p.ResultX());
+        switch (step.kind) {
+            case Kind::Pose:
+                return d.drill().Pose();
+            case Kind::Wrong:
+                return d.Answer(x, YCoefText(-p.ResultY()));
+            case Kind::Right:
+                return d.Answer(x, YCoefText(p.ResultY()));
+            case Kind::Next:
+                return d.drill().Next();
+        }
+    };
+    for (std::size_t stop = 0; stop <= steps.size(); ++stop) {
+        SheetDrill before({101, 12});
+        for (std::size_t k = 0; k < stop; ++k) take(before, steps[k]);
+        std::size_t back = 0;
+        if (stop > 0) {
+            const Step& last = steps[stop - 1];
+            back = last.kind == Kind::Right || last.kind == Kind::Next ? last.problem + 1
+                                                                       : last.problem;
+        }
+        const std::u16string query = before.screen().progress;
+        SheetDrill after(
+            {101, 12}, {.hints = true, .sheetUnreadable = false, .progress = ReadBack(query, 12)});
+        EXPECT_EQ(after.screen().progress, query) << stop;
+        if (back < paper.size()) {
+            EXPECT_EQ(after.screen().sheetLine, SheetPlace(101, static_cast<int>(back + 1), 12))
+                << stop;
+            after.drill().Pose();
+            EXPECT_EQ(after.screen().heading, ProblemHeading(static_cast<int>(back + 1))) << stop;
+            EXPECT_EQ(ShownRows(after.screen()), PrintedRows(paper[back])) << stop;
+            EXPECT_EQ(after.screen().announcement.rfind(SheetOpening(101), 0), 0u) << stop;
+            for (std::size_t k = stop; k < steps.size(); ++k)
+                if (steps[k].kind != Kind::Pose || steps[k].problem != back) take(after, steps[k]);
+        }
+        EXPECT_EQ(after.screen().sheetLine, u"12 問中 9 問 ○。まちがえた問題：(3) (7) (10)")
+            << stop;
+        EXPECT_EQ(after.source().taken(), 0u) << stop;
+    }
+}
+
+TEST(SheetDrillTest, HintsOffGivesThePlainVerdicts) {
+    SheetDrill d({101, 2}, {.hints = false, .sheetUnreadable = false, .progress = {}});
+    const SheetProblem p = MakeWorksheet(101, 2)[0];
+    d.drill().Pose();
+    d.Answer(XCoefText(p.ResultX()), YCoefText(-p.ResultY()));
+    EXPECT_EQ(d.screen().help, u"");
+    EXPECT_EQ(d.screen().announcement, SheetWrongAnnouncement());
+    EXPECT_TRUE(d.screen().nextShown);
+
+    ScriptedSource source(OwnProblem());
+    DrillBehaviour quiz(source, std::nullopt, Operations::Both,
+                        {.hints = false, .sheetUnreadable = false, .progress = {}});
+    quiz.Pose();
+    for (int wrongs = 1; wrongs <= 3; ++wrongs) {
+        quiz.Judge({u"2", u"3"});
+        EXPECT_EQ(quiz.screen().help, u"");
+        EXPECT_EQ(quiz.screen().announcement, VerdictAnnouncement(false));
+        EXPECT_FALSE(quiz.screen().nextShown);
+        EXPECT_EQ(quiz.screen().progress, u"");
+    }
+}
+
+TEST(SheetDrillTest, AnAddressWhoseSheetCannotBeReadSaysSoAndPlaysTheDrill) {
+    ScriptedSource source(OwnProblem());
+    DrillBehaviour drill(source, std::nullopt, Operations::Both,
+                         {.hints = true, .sheetUnreadable = true, .progress = {}});
+    EXPECT_EQ(drill.screen().sheetLine, UnreadableSheetNotice());
+    drill.Pose();
+    EXPECT_EQ(drill.screen().heading, u"第1問");
+    EXPECT_EQ(source.taken(), OwnProblem().size());
+    EXPECT_EQ(drill.screen().progress, u"");
 }
 
 }  // namespace

@@ -279,7 +279,10 @@ def play(speech, page):
     else:
         cells, (x, y) = posed("Enter on 出題", speech, 1)
     answered("wrong answer", speech, page, x, y + 1)
-    said = judged("judge, wrong", speech, "不正解", "同じ問題", X_BOX, FOCUS_MODE)
+    # After the verdict, what went wrong: the ｙ column, off by one. On a
+    # sheet the learner may also go on (つぎへ).
+    again = "つぎへ" if SHEET else "同じ問題"
+    said = judged("judge, wrong", speech, "不正解", again, "ｙ の係数を見直そう", X_BOX, FOCUS_MODE)
     expect_absent("judge, wrong", said, "(?<!不)正解")
 
     answered("right answer", speech, page, x, y)

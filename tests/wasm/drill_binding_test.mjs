@@ -32,11 +32,11 @@ function posedDrill() {
 // table would show up here as a text where a flag belongs, or a name gone.
 test('the screen carries every field of the drill, texts as strings and flags as booleans', () => {
   const screen = posedDrill().screen();
-  const flags = ['drillShown', 'poseShown'];
+  const flags = ['drillShown', 'poseShown', 'nextShown', 'againShown'];
   const texts = [
     'heading', 'operatorMark', 'a1Text', 'b1Text', 'a2Text', 'b2Text', 'text1', 'text2',
     'verdictMark', 'focusTo', 'row1Reading', 'row2Reading', 'operatorReading', 'verdictReading',
-    'announcement',
+    'announcement', 'help', 'sheetLine', 'progress',
   ];
   assert.deepEqual(Object.keys(screen).sort(), [...texts, ...flags].sort());
   for (const name of texts) assert.equal(typeof screen[name], 'string', name);
@@ -211,6 +211,8 @@ test('an address out of range or not a number gives the sheet the print page wou
     const drill = new temarik.DrillBehaviour(sheet, problems);
     if (!chosen) {
       assert.equal(drill.title, '', where);
+      // An address that names a sheet the drill cannot read says so.
+      assert.equal(drill.screen().sheetLine !== '', sheet !== null, where);
       drill.pose();
       assert.match(drill.screen().announcement, /^第1問、/, where);
       continue;
@@ -262,6 +264,77 @@ test('a drill with no sheet given is the drill of a page with no address', () =>
   assert.equal(drill.title, '');
   drill.pose();
   assert.match(drill.screen().announcement, /^第1問、/);
+});
+
+// The help after each × on the same problem, spoken after the verdict: the
+// column first, then the worked step, then the answer to type in.
+test('three × on a problem bring the column, the worked step and the answer', () => {
+  const drill = posedDrill();
+  const [x, y] = rightAnswer(drill.screen());
+  const helps = [];
+  for (let i = 0; i < 3; ++i) {
+    drill.judge(x, String(-Number(y)));
+    const screen = drill.screen();
+    assert.notEqual(screen.help, '');
+    assert.ok(screen.announcement.startsWith('不正解'), screen.announcement);
+    assert.ok(screen.announcement.endsWith(screen.help), screen.announcement);
+    assert.equal(screen.nextShown, false);
+    helps.push(screen.help);
+  }
+  assert.match(helps[0], /ｙ の係数.*符号が反対/);
+  assert.ok(!helps[0].includes('答えは') && !helps[1].includes('答えは'), helps.join('|'));
+  assert.equal(helps[2], `答えは χ の係数が ${x}、ｙ の係数が ${Number(y) > 0 ? '+' : ''}${Number(y)}。入れて判定しよう。`);
+  drill.judge(x, y);
+  assert.equal(drill.screen().help, '');
+});
+
+test('hints=0 gives the plain ○/×', () => {
+  const drill = new temarik.DrillBehaviour(null, null, null, { hints: '0' });
+  drill.pose();
+  const [x, y] = rightAnswer(drill.screen());
+  drill.judge(x, String(-Number(y)));
+  assert.deepEqual([drill.screen().help, drill.screen().announcement], ['', '不正解。同じ問題をもう一度']);
+});
+
+// A sheet of twelve from its key: (3) wrong then right, (7) gone past with
+// つぎへ, (10) wrong twice then gone past; reloaded from the progress the
+// drill gave at every step, it comes back to where it was.
+test('a sheet checked from its key ends with the paper\'s result, and comes back after a reload', () => {
+  const key = makeSheet(101, 12);
+  const address = (screen) => Object.fromEntries(new URLSearchParams(screen.progress));
+  const drill = new temarik.DrillBehaviour('101', '12');
+  assert.equal(drill.screen().sheetLine, 'No.101 (1)/12');
+  const reloads = [];
+  let posed = false; // つぎへ poses the next problem itself
+  key.forEach((printed, i) => {
+    if (!posed) drill.pose();
+    assert.equal(drill.screen().sheetLine, `No.101 (${i + 1})/12`);
+    const wrongs = { 2: 1, 6: 1, 9: 2 }[i] ?? 0;
+    for (let k = 0; k < wrongs; ++k) {
+      drill.judge(printed.resultX, String(-Number(printed.resultY)));
+      assert.equal(drill.screen().nextShown, true);
+      assert.ok(!drill.screen().help.includes('答えは'));
+      reloads.push({ progress: address(drill.screen()), place: i + 1 });
+    }
+    posed = i === 6 || i === 9;
+    if (posed) drill.next();
+    else drill.judge(printed.resultX, printed.resultY);
+  });
+  const screen = drill.screen();
+  assert.equal(screen.sheetLine, '12 問中 9 問 ○。まちがえた問題：(3) (7) (10)');
+  assert.equal(screen.againShown, true);
+  assert.deepEqual(address(screen), { at: '13', marks: 'ooxoooxooxoo' });
+  for (const { progress, place } of reloads) {
+    const again = new temarik.DrillBehaviour('101', '12', null, progress);
+    assert.equal(again.screen().sheetLine, `No.101 (${place})/12`, JSON.stringify(progress));
+    again.pose();
+    assert.equal(again.screen().heading, `第${place}問`);
+    assert.equal(again.screen().nextShown, true);
+  }
+  drill.again();
+  assert.equal(drill.screen().heading, '第3問');
+  const done = new temarik.DrillBehaviour('101', '12', null, address(screen));
+  assert.equal(done.screen().sheetLine, screen.sheetLine);
 });
 
 // The page hands each pointer's press through as three numbers; a slip in

@@ -32,6 +32,24 @@ test('no accessibility violations at start, posed, wrong and right', async ({ dr
   expect(await violations(driver), 'right').toEqual([]);
 });
 
+// A printed sheet's check: its place, the help with つぎへ after a ×, and
+// its result with the wrong ones again.
+test('no accessibility violations in a sheet\'s check, after a × and at its result', async ({ driver }) => {
+  driver.sites.add(new URL(driver.baseURL).origin);
+  await driver.goto(new URL('index.html?sheet=101&problems=1', driver.baseURL).href);
+  await poll(() => driver.evaluate(() => document.documentElement.dataset.ready)).toBe('1');
+  expect(await violations(driver), 'the sheet opened').toEqual([]);
+  await driver.click('Command1');
+  await shows(driver, { heading: '第1問' });
+  await typeAnswer(driver, wrongAnswerTo(await rightAnswer(driver)));
+  await driver.press('Enter');
+  await shows(driver, { verdict: '×' });
+  expect(await violations(driver), 'wrong, with つぎへ').toEqual([]);
+  await driver.click('Next');
+  await poll(() => driver.evaluate(() => document.getElementById('Again').checkVisibility())).toBe(true);
+  expect(await violations(driver), 'the result').toEqual([]);
+});
+
 test('no accessibility violations on the print page, as opened and with its notes', async ({ driver }) => {
   for (const query of ['?problems=4&sheets=2&from=3', '?problems=abc&sheets=0']) {
     driver.sites.add(new URL(driver.baseURL).origin);

@@ -64,61 +64,85 @@ async function measure(driver) {
   return { form: await take(), boxes };
 }
 
-test('at scale 1 each control stands in its desktop rectangle and colours', async ({ driver }) => {
-  test.skip(driver.engine === 'webkitgtk', `MiniBrowser's window is never narrower than ${WEBKITGTK_NARROWEST} px`);
-  await openDrill(driver);
-  const { form, boxes } = await measure(driver);
-  expect(form.slice(2)).toEqual([288, 247]);
-  const styles = await driver.evaluate((ids) => {
-    const out = {};
-    for (const id of ['Form1', ...ids]) {
-      const style = getComputedStyle(document.getElementById(id));
-      out[id] = { bg: style.backgroundColor, px: style.fontSize, color: style.color };
-    }
-    return out;
-  }, LAYOUT.map((c) => c.id));
-  expect(styles.Form1.bg).toBe('rgb(192, 255, 192)');
-  for (const control of LAYOUT) {
-    expect.soft(boxes[control.id], control.id).toEqual(control.box);
-    const style = styles[control.id];
-    if (control.background) expect.soft(style.bg, control.id).toBe(control.background);
-    if (control.pixels) expect.soft(style.px, control.id).toBe(`${control.pixels}px`);
-  }
-  expect(styles.Label14.color).toBe(red);
-});
+// The plain ○/× (hints=0) is the drill alone, as it always was; every
+// other page keeps room for the help beneath the drill, or beside it on a
+// screen wider than 448 to 397, and lays the drill out the same within.
+const PAGES = [
+  { name: 'the plain ○/× (hints=0)', query: '?hints=0', stage: () => [288, 247] },
+  {
+    name: 'the drill with room for its help',
+    query: '',
+    stage: (width, height) => (width * 397 >= height * 448 ? [448, 247] : [288, 397]),
+  },
+];
 
-for (const viewport of [
-  { width: 864, height: 741 },
-  { width: 1280, height: 720 },
-  { width: 390, height: 844 },
-]) {
-  test(`in a ${viewport.width}×${viewport.height} viewport the whole drill scales alike`, async ({
-    driver,
-  }) => {
-    test.skip(
-      driver.engine === 'webkitgtk' && viewport.width < WEBKITGTK_NARROWEST,
-      `MiniBrowser's window is never narrower than ${WEBKITGTK_NARROWEST} px`,
-    );
-    await driver.setViewport(viewport);
-    await openDrill(driver);
-    const { form, boxes } = await measure(driver);
-    // What the engine gave, which a window with a toolbar may round.
-    const [width, height] = await driver.evaluate(() => [innerWidth, innerHeight]);
-    expect(Math.abs(width - viewport.width) + Math.abs(height - viewport.height)).toBeLessThanOrEqual(2);
-    const k = form[2] / 288;
-    expect(k).toBeGreaterThan(1);
-    expect(form[3] / 247).toBeCloseTo(k, 3);
-    // It fits the viewport and fills it one way.
-    expect(form[0]).toBeGreaterThanOrEqual(-0.5);
-    expect(form[1]).toBeGreaterThanOrEqual(-0.5);
-    expect(form[0] + form[2]).toBeLessThanOrEqual(width + 0.5);
-    expect(form[1] + form[3]).toBeLessThanOrEqual(height + 0.5);
-    expect(Math.max(form[2] / width, form[3] / height)).toBeGreaterThan(0.9);
-    for (const control of LAYOUT) {
-      const scaled = control.box.map((v) => v * k);
-      const got = boxes[control.id];
-      for (let i = 0; i < 4; ++i)
-        expect.soft(Math.abs(got[i] - scaled[i]), `${control.id}[${i}]`).toBeLessThanOrEqual(0.5);
+for (const { name, query, stage } of PAGES) {
+  test.describe(name, () => {
+    const open = (driver) => openDrill(driver, new URL(query, driver.baseURL).href);
+
+    test('at scale 1 each control stands in its desktop rectangle and colours', async ({ driver }) => {
+      test.skip(driver.engine === 'webkitgtk', `MiniBrowser's window is never narrower than ${WEBKITGTK_NARROWEST} px`);
+      const [width, height] = stage(288, 397);
+      await driver.setViewport({ width, height });
+      await open(driver);
+      const { form, boxes } = await measure(driver);
+      expect(form.slice(2)).toEqual([288, 247]);
+      const styles = await driver.evaluate((ids) => {
+        const out = {};
+        for (const id of ['Form1', ...ids]) {
+          const style = getComputedStyle(document.getElementById(id));
+          out[id] = { bg: style.backgroundColor, px: style.fontSize, color: style.color };
+        }
+        return out;
+      }, LAYOUT.map((c) => c.id));
+      expect(styles.Form1.bg).toBe('rgb(192, 255, 192)');
+      for (const control of LAYOUT) {
+        expect.soft(boxes[control.id], control.id).toEqual(control.box);
+        const style = styles[control.id];
+        if (control.background) expect.soft(style.bg, control.id).toBe(control.background);
+        if (control.pixels) expect.soft(style.px, control.id).toBe(`${control.pixels}px`);
+      }
+      expect(styles.Label14.color).toBe(red);
+    });
+
+    for (const viewport of [
+      { width: 864, height: 741 },
+      { width: 1280, height: 720 },
+      { width: 390, height: 844 },
+      { width: 768, height: 1024 },
+      { width: 844, height: 390 },
+    ]) {
+      test(`in a ${viewport.width}×${viewport.height} viewport the whole drill scales alike`, async ({
+        driver,
+      }) => {
+        test.skip(
+          driver.engine === 'webkitgtk' && viewport.width < WEBKITGTK_NARROWEST,
+          `MiniBrowser's window is never narrower than ${WEBKITGTK_NARROWEST} px`,
+        );
+        await driver.setViewport(viewport);
+        await open(driver);
+        const { form, boxes } = await measure(driver);
+        // What the engine gave, which a window with a toolbar may round.
+        const [width, height] = await driver.evaluate(() => [innerWidth, innerHeight]);
+        expect(Math.abs(width - viewport.width) + Math.abs(height - viewport.height)).toBeLessThanOrEqual(2);
+        const k = form[2] / 288;
+        expect(k).toBeGreaterThan(1);
+        expect(form[3] / 247).toBeCloseTo(k, 3);
+        // It fits the viewport, and the drill with its help's room fills
+        // it one way.
+        const [stageWidth, stageHeight] = stage(width, height);
+        expect(form[0]).toBeGreaterThanOrEqual(-0.5);
+        expect(form[1]).toBeGreaterThanOrEqual(-0.5);
+        expect(form[0] + stageWidth * k).toBeLessThanOrEqual(width + 0.5);
+        expect(form[1] + stageHeight * k).toBeLessThanOrEqual(height + 0.5);
+        expect(Math.max((stageWidth * k) / width, (stageHeight * k) / height)).toBeGreaterThan(0.9);
+        for (const control of LAYOUT) {
+          const scaled = control.box.map((v) => v * k);
+          const got = boxes[control.id];
+          for (let i = 0; i < 4; ++i)
+            expect.soft(Math.abs(got[i] - scaled[i]), `${control.id}[${i}]`).toBeLessThanOrEqual(0.5);
+        }
+      });
     }
   });
 }

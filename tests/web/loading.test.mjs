@@ -68,14 +68,18 @@ test.describe('with no script at all', () => {
       // browser: there the words are not drawn.
       expect(bareWords).toEqual(browserName === 'firefox' ? [] : [expect.stringContaining('JavaScript')]);
       expect(readyWords).toEqual([]);
-      // Scaled to fit: one side of the viewport filled, centred on the other.
+      // Scaled to fit with the room for its help (beneath it, or beside it
+      // on a screen wider than 448 to 397): one side of the viewport
+      // filled, centred on the other.
       const { form } = bare;
-      const scale = Math.min(viewport.width / 288, viewport.height / 247);
+      const [stageWidth, stageHeight] =
+        viewport.width * 397 >= viewport.height * 448 ? [448, 247] : [288, 397];
+      const scale = Math.min(viewport.width / stageWidth, viewport.height / stageHeight);
       // Within a twentieth of a pixel: Gecko lays out in sixtieths of one.
       expect(form.width).toBeCloseTo(288 * scale, 1);
       expect(form.height).toBeCloseTo(247 * scale, 1);
-      expect(Math.abs(form.x - (viewport.width - form.width) / 2)).toBeLessThanOrEqual(0.5);
-      expect(Math.abs(form.y - (viewport.height - form.height) / 2)).toBeLessThanOrEqual(0.5);
+      expect(Math.abs(form.x - (viewport.width - stageWidth * scale) / 2)).toBeLessThanOrEqual(0.5);
+      expect(Math.abs(form.y - (viewport.height - stageHeight * scale) / 2)).toBeLessThanOrEqual(0.5);
       expect(Number.isInteger(form.x) && Number.isInteger(form.y), 'centred in whole pixels').toBe(true);
     });
   }

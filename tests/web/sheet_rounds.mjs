@@ -119,12 +119,14 @@ function layout(driver) {
   return driver.evaluate(() =>
     [...document.body.querySelectorAll('[id]')].map((e) => {
       const r = e.getBoundingClientRect();
-      return { id: e.id, inDrill: e.matches('#Form1 [id]'), shown: e.checkVisibility(), box: [r.left, r.top, r.width, r.height].map((v) => Math.round(v * 100) / 100) };
+      return { id: e.id, inDrill: e.matches('#Form1 [id]'), inHelp: e.matches('#Help [id]'), shown: e.checkVisibility(), box: [r.left, r.top, r.width, r.height].map((v) => Math.round(v * 100) / 100) };
     }));
 }
 
 // The screen of the page with no address, and of the sheet's page, before
-// and after the first problem: the same elements shown in the same places.
+// and after the first problem: the same elements of the drill shown in the
+// same places. Beside it the sheet's page shows where the learner is on the
+// sheet, in the help's room, which the page with no address keeps empty.
 export async function laidOutAsWithoutASheet(driver, drillPage) {
   const seen = {};
   for (const query of ['', '?sheet=101&problems=12']) {
@@ -137,7 +139,18 @@ export async function laidOutAsWithoutASheet(driver, drillPage) {
   }
   const shown = (boxes) => boxes.filter((b) => b.shown && b.inDrill).map((b) => b.id).sort();
   expect(shown(seen[''].before)).toEqual(['Command1', 'Image1', 'Image2']);
-  expect(seen['?sheet=101&problems=12']).toEqual(seen['']);
+  const helpRoom = (b) => b.id === 'Help' || b.inHelp;
+  const sheet = seen['?sheet=101&problems=12'];
+  for (const when of ['before', 'after']) {
+    expect(sheet[when].filter((b) => !helpRoom(b)), when).toEqual(seen[''][when].filter((b) => !helpRoom(b)));
+    const shownInHelp = (boxes) => boxes.filter((b) => helpRoom(b) && b.shown).map((b) => b.id);
+    expect(shownInHelp(seen[''][when]), when).toEqual([]);
+    expect(shownInHelp(sheet[when]), when).toEqual(['Help', 'SheetLine']);
+    const room = (boxes) => boxes.find((b) => b.id === 'Help').box;
+    const form = sheet[when].find((b) => b.id === 'Form1').box;
+    const [left, top] = room(sheet[when]);
+    expect(top >= form[1] + form[3] - 0.5 || left >= form[0] + form[2] - 0.5, when).toBe(true);
+  }
 }
 
 // Addresses as a link, a hand or a copy may leave them, and whether the

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include "answer_help.h"
 #include "find_control.h"
 #include "form1.h"
 #include "right_answer.h"
@@ -21,6 +22,7 @@ private slots:
 
     void posedProblemIsTheXBoxNewsUntilTheFocusMovesOn();
     void verdictIsNewsWhereTheFocusGoes();
+    void helpIsSpokenAfterEachWrongVerdict();
     void reviewFindsEachRowWholeAndOnce();
 
 private:
@@ -75,7 +77,10 @@ void Form1AccessibilityTest::verdictIsNewsWhereTheFocusGoes() {
     wrong.y = QString::number(wrong.y.toInt() + 1);
     answer(wrong);
     QCOMPARE(QApplication::focusWidget(), control("Text1"));
-    QCOMPARE(description("Text1"), QStringLiteral(u"不正解。同じ問題をもう一度"));
+    const QString help = QString::fromStdU16String(
+        temarik::HelpText(form_->drillState(), wrong.x.toDouble(), wrong.y.toDouble(), 1, true));
+    QVERIFY(!help.isEmpty());
+    QCOMPARE(description("Text1"), QStringLiteral(u"不正解。同じ問題をもう一度。") + help);
     QCOMPARE(spokenName("Label14"), QStringLiteral(u"不正解"));
 
     answer(RightAnswerTo(form_->drillState()));
@@ -87,6 +92,27 @@ void Form1AccessibilityTest::verdictIsNewsWhereTheFocusGoes() {
     press("Command1");
     QCOMPARE(description("Command1"), QStringLiteral(u"新しい問題を出します"));
     QVERIFY(description("Text1").startsWith(QStringLiteral(u"第2問、")));
+}
+
+// The help a learner who cannot see the page gets after each ×, after the
+// verdict: the column and the slip, then the worked step, then the answer.
+void Form1AccessibilityTest::helpIsSpokenAfterEachWrongVerdict() {
+    press("Command1");
+    const Answer right = RightAnswerTo(form_->drillState());
+    const Answer wrongSign{right.x, QString::number(-right.y.toInt())};
+    const QString verdict = QStringLiteral(u"不正解。同じ問題をもう一度。");
+    const QStringList steps{QStringLiteral(u"符号が反対"), QStringLiteral(u"の係数は "),
+                            QStringLiteral(u"答えは")};
+    for (int wrongs = 1; wrongs <= 3; ++wrongs) {
+        answer(wrongSign);
+        const QString news = description("Text1");
+        QVERIFY2(news.startsWith(verdict), qPrintable(news));
+        QVERIFY2(news.contains(steps[wrongs - 1]), qPrintable(news));
+        QCOMPARE(news.contains(QStringLiteral(u"答えは")), wrongs == 3);
+        QCOMPARE(spokenName("Label14"), QStringLiteral(u"不正解"));
+    }
+    answer(right);
+    QCOMPARE(description("Command1"), QStringLiteral(u"正解。出題で次の問題へ"));
 }
 
 void Form1AccessibilityTest::reviewFindsEachRowWholeAndOnce() {

@@ -1,0 +1,262 @@
+// What the page says after a ×, and a printed sheet checked to its end, as a
+// learner meets them at a tablet's and a phone's size: answers with each
+// slip bring its words, beneath the drill and in the live region after the
+// verdict; three × bring the answer in practice and never on a sheet; a
+// sheet played from its printed key ends with the paper's result, comes
+// back after a reload, and `hints=0` gives the plain ○/×.
+import { test, expect } from './fixtures.mjs';
+import { look, poll, rightAnswer, shownProblem, shows, typeAnswer } from './drill_page.mjs';
+import { openDrillAt, printedSheet, SIZES, skipNarrowerThanWebKitGTK } from './sheet_rounds.mjs';
+
+// The help and the sheet's check as the learner sees them.
+function lookAtHelp(driver) {
+  return driver.evaluate(() => {
+    const $ = (id) => document.getElementById(id);
+    return {
+      sheetLine: $('SheetLine').checkVisibility() ? $('SheetLine').textContent : '',
+      help: $('HelpText').checkVisibility() ? $('HelpText').textContent : '',
+      next: $('Next').checkVisibility(),
+      again: $('Again').checkVisibility(),
+      news: $('announcer').textContent.trim(),
+      search: location.search,
+    };
+  });
+}
+
+async function judge(driver, answer) {
+  await typeAnswer(driver, answer);
+  await driver.press('Enter');
+}
+
+async function judgedWrong(driver, answer, message) {
+  await judge(driver, answer);
+  await shows(driver, { verdict: '×', focus: 'Text1', x: '', y: '' }, message);
+  return lookAtHelp(driver);
+}
+
+// The ｙ result as the answer row writes it.
+const signed = (n) => (Number(n) > 0 ? `+${Number(n)}` : String(Number(n)));
+
+for (const { device, viewport } of SIZES) {
+  test.describe(`at ${device}'s size`, () => {
+    test.use({ viewport });
+    test.beforeEach(({ driver }) => skipNarrowerThanWebKitGTK(driver, viewport));
+
+    // One problem for each slip, each the first × on its problem: the
+    // column of a subtraction added, of an addition subtracted, the wrong
+    // sign, the answers in each other's box. A slip that needs a kind of
+    // problem plays on to one, answered right: each kind comes in about
+    // half the problems, and 60 miss it with a chance of 10⁻¹⁸.
+    test('each slip brings its words, after the verdict', async ({ driver }) => {
+      await openDrillAt(driver, 'index.html', '');
+      const slips = [
+        {
+          name: 'a subtraction added',
+          fits: (p) => p.sign < 0,
+          answer: (p, right) => ({ x: String(p.a1 + p.a2), y: right.y }),
+          words: /^ｙ の係数は合っています。χ の係数を見直そう。χ の係数は、下の式の符号を変えずにたしたようです。/,
+        },
+        {
+          name: 'an addition subtracted',
+          fits: (p) => p.sign > 0,
+          answer: (p, right) => ({ x: right.x, y: String(p.b1 - p.b2) }),
+          words: /^χ の係数は合っています。ｙ の係数を見直そう。ｙ の係数は、ひき算をしたようです。この問題はたし算です。$/,
+        },
+        {
+          name: 'the wrong sign',
+          fits: () => true,
+          answer: (p, right) => ({ x: right.x, y: String(-Number(right.y)) }),
+          words: /ｙ の係数は、大きさは合っていますが、符号が反対です。$/,
+        },
+        {
+          name: 'the answers swapped',
+          fits: (p, right) => right.x !== right.y,
+          answer: (p, right) => ({ x: right.y, y: right.x }),
+          words: /^χ と ｙ の答えが入れかわっています。/,
+        },
+      ];
+      let posed = 0;
+      const pose = async () => {
+        posed += 1;
+        await driver.press('Enter');
+        await shows(driver, { heading: `第${posed}問`, focus: 'Text1', verdict: '' });
+        return [await shownProblem(driver), await rightAnswer(driver)];
+      };
+      for (const slip of slips) {
+        let [problem, right] = await pose();
+        for (let tries = 1; !slip.fits(problem, right); ++tries) {
+          expect(tries, `a problem for ${slip.name}`).toBeLessThan(60);
+          await judge(driver, right);
+          await shows(driver, { verdict: '○', focus: 'Command1' });
+          [problem, right] = await pose();
+        }
+        const seen = await judgedWrong(driver, slip.answer(problem, right), slip.name);
+        expect(seen.help, slip.name).toMatch(slip.words);
+        expect(seen.news, slip.name).toBe(`不正解。同じ問題をもう一度。${seen.help}`);
+        expect(seen.next).toBe(false);
+        await judge(driver, right);
+        await shows(driver, { verdict: '○', focus: 'Command1' });
+        expect((await lookAtHelp(driver)).help).toBe('');
+      }
+    });
+
+    test('three × bring the worked step, then the answer to type in', async ({ driver }) => {
+      await openDrillAt(driver, 'index.html', '');
+      await driver.press('Enter');
+      await shows(driver, { heading: '第1問', focus: 'Text1' });
+      const problem = await shownProblem(driver);
+      const right = await rightAnswer(driver);
+      const wrong = { x: right.x, y: String(Number(right.y) + 1) };
+      const first = await judgedWrong(driver, wrong, 'first ×');
+      expect(first.help).toContain('ｙ の係数を見直そう');
+      const second = await judgedWrong(driver, wrong, 'second ×');
+      expect(second.help).toContain(`ｙ の係数は ${problem.b1}\u00a0+\u00a0`);
+      if (problem.sign < 0) expect(second.help).toContain('下の式の各項の符号を変えて');
+      for (const help of [first.help, second.help]) expect(help).not.toContain('答えは');
+      const third = await judgedWrong(driver, wrong, 'third ×');
+      expect(third.help).toBe(`答えは χ の係数が ${Number(right.x)}、ｙ の係数が ${signed(right.y)}。入れて判定しよう。`);
+      expect(third.news).toContain(third.help);
+      await judge(driver, { x: String(Number(right.x)), y: signed(right.y) });
+      await shows(driver, { verdict: '○', focus: 'Command1' });
+    });
+
+    // The sheet as printed: (1) right, (2) wrong then right, (3) wrong
+    // then gone past with つぎへ, a reload on the way, (4) right.
+    test('a sheet checked from its key ends with the paper\'s result and comes back after a reload', async ({ driver }) => {
+      const printed = await printedSheet(driver, '?problems=4&sheets=1&from=101&answers=1');
+      await openDrillAt(driver, 'index.html', '?sheet=101&problems=4');
+      expect((await lookAtHelp(driver)).sheetLine).toBe('No.101 (1)/4');
+      const wrongTo = ({ x, y }) => ({ x, y: String(Number(y) + 1) });
+      const pose = async (n) => {
+        await driver.press('Enter');
+        await shows(driver, { heading: `第${n}問`, focus: 'Text1', verdict: '' });
+        expect((await lookAtHelp(driver)).sheetLine).toBe(`No.101 (${n})/4`);
+      };
+      await pose(1);
+      await judge(driver, printed.problems[0].answer);
+      await shows(driver, { verdict: '○', focus: 'Command1' });
+      await pose(2);
+      const paper = await judgedWrong(driver, wrongTo(printed.problems[1].answer), '(2)');
+      expect(paper.next).toBe(true);
+      expect(paper.news).toContain('つぎへ');
+      await judge(driver, printed.problems[1].answer);
+      await shows(driver, { verdict: '○', focus: 'Command1' });
+      await pose(3);
+      for (let k = 0; k < 4; ++k) {
+        const seen = await judgedWrong(driver, wrongTo(printed.problems[2].answer), `(3), × ${k + 1}`);
+        expect(seen.help, `× ${k + 1}`).not.toContain('答えは');
+        expect(seen.next).toBe(true);
+      }
+      // The page's address holds where the learner is.
+      const { search } = await lookAtHelp(driver);
+      expect(new URLSearchParams(search).get('marks')).toBe('oxx');
+      await driver.goto(new URL(`index.html${search}`, driver.baseURL).href);
+      await poll(() => driver.evaluate(() => document.documentElement.dataset.ready)).toBe('1');
+      expect((await lookAtHelp(driver)).sheetLine).toBe('No.101 (3)/4');
+      await pose(3);
+      expect((await lookAtHelp(driver)).next).toBe(true);
+      await driver.click('Next');
+      await shows(driver, { heading: '第4問', focus: 'Text1', verdict: '' });
+      await judge(driver, printed.problems[3].answer);
+      await shows(driver, { verdict: '○', focus: 'Command1' });
+      const end = await lookAtHelp(driver);
+      expect(end.sheetLine).toBe('4 問中 2 問 ○。まちがえた問題：(2) (3)');
+      expect(end.news).toContain(end.sheetLine);
+      expect(end.again).toBe(true);
+      expect(new URLSearchParams(end.search).get('marks')).toBe('oxxo');
+      // The wrong ones again, then the drill's own problems.
+      await driver.click('Again');
+      await shows(driver, { heading: '第2問', focus: 'Text1', verdict: '' });
+      await judge(driver, printed.problems[1].answer);
+      await driver.press('Enter');
+      await shows(driver, { heading: '第3問', focus: 'Text1', verdict: '' });
+      await judge(driver, printed.problems[2].answer);
+      await shows(driver, { verdict: '○', focus: 'Command1' });
+      expect((await lookAtHelp(driver)).sheetLine).toBe(end.sheetLine);
+      expect(await driver.evaluate(() => document.title)).toContain('No.101');
+      await driver.press('Enter');
+      await shows(driver, { heading: '第5問', focus: 'Text1', verdict: '' });
+      expect((await lookAtHelp(driver)).sheetLine).toBe('');
+      // The tab no longer names the sheet.
+      expect(await driver.evaluate(() => document.title)).toBe('Temarik');
+    });
+
+    test('hints=0 gives the plain ○/×', async ({ driver }) => {
+      await openDrillAt(driver, 'index.html', '?hints=0');
+      await driver.press('Enter');
+      await shows(driver, { heading: '第1問', focus: 'Text1' });
+      const right = await rightAnswer(driver);
+      for (let k = 0; k < 3; ++k) {
+        const seen = await judgedWrong(driver, { x: right.x, y: String(-Number(right.y)) }, `× ${k + 1}`);
+        expect(seen).toMatchObject({ help: '', next: false, news: '不正解。同じ問題をもう一度' });
+      }
+      expect(await driver.evaluate(() => document.getElementById('Help').hidden)).toBe(true);
+    });
+
+    test('an address whose sheet cannot be read says so and plays the drill', async ({ driver }) => {
+      await openDrillAt(driver, 'index.html', '?sheet=abc&problems=12');
+      expect((await lookAtHelp(driver)).sheetLine).toBe('アドレスのプリントの番号が読めません。ふつうの問題で練習します。');
+      await driver.press('Enter');
+      await shows(driver, { heading: '第1問', focus: 'Text1' });
+      await judge(driver, await rightAnswer(driver));
+      await shows(driver, { verdict: '○', focus: 'Command1' });
+    });
+  });
+}
+
+// Where the help stands: beneath the drill, or beside it on a screen wider
+// than tall, never over it, whole, with nothing to scroll, and つぎへ as
+// large to touch as 判定; with the longest words the first × can bring on a
+// printed sheet.
+for (const viewport of [
+  { width: 768, height: 1024 },
+  { width: 1024, height: 768 },
+  { width: 390, height: 844 },
+  { width: 844, height: 390 },
+  { width: 288, height: 247 },
+]) {
+  test(`in a ${viewport.width}×${viewport.height} viewport the help stands clear of the drill`, async ({ driver }) => {
+    skipNarrowerThanWebKitGTK(driver, viewport);
+    await driver.setViewport(viewport);
+    await openDrillAt(driver, 'index.html', '?sheet=101&problems=12');
+    await driver.press('Enter');
+    await shows(driver, { heading: '第1問', focus: 'Text1' });
+    const p = await shownProblem(driver);
+    // Both columns wrong, each with a slip of its own.
+    const right = await rightAnswer(driver);
+    const wrong = { x: String(-Number(right.x)), y: String(p.b1 - p.sign * p.b2) };
+    const seen = await judgedWrong(driver, wrong, 'both columns');
+    expect(seen.help).toMatch(/χ の係数は、大きさは合っていますが.*ｙ の係数は、/);
+    const boxes = await driver.evaluate(() => {
+      const box = (id) => {
+        const r = document.getElementById(id).getBoundingClientRect();
+        return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height };
+      };
+      const help = document.getElementById('Help');
+      const text = document.getElementById('HelpText');
+      return {
+        form: box('Form1'),
+        help: box('Help'),
+        next: box('Next'),
+        judge: box('Command2'),
+        fits: help.scrollHeight <= help.clientHeight + 1 && text.scrollHeight <= text.clientHeight + 1,
+        scrolls: document.scrollingElement.scrollHeight > innerHeight || document.scrollingElement.scrollWidth > innerWidth,
+        viewport: [innerWidth, innerHeight],
+      };
+    });
+    const { form, help, next, judge: judgeBox, viewport: [width, height] } = boxes;
+    const apart = help.top >= form.bottom - 0.5 || help.left >= form.right - 0.5;
+    expect(apart, JSON.stringify({ form, help })).toBe(true);
+    for (const b of [form, help]) {
+      expect(b.left).toBeGreaterThanOrEqual(-0.5);
+      expect(b.top).toBeGreaterThanOrEqual(-0.5);
+      expect(b.right).toBeLessThanOrEqual(width + 0.5);
+      expect(b.bottom).toBeLessThanOrEqual(height + 0.5);
+    }
+    expect(next.bottom).toBeLessThanOrEqual(help.bottom + 0.5);
+    expect(boxes.fits).toBe(true);
+    expect(boxes.scrolls).toBe(false);
+    expect(next.height).toBeCloseTo(judgeBox.height, 0);
+    expect(next.width).toBeGreaterThanOrEqual(judgeBox.width - 0.5);
+  });
+}
