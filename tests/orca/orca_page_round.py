@@ -238,11 +238,15 @@ def check_reading(said, cells, verdict, news):
         read[i] = AS_HEADINGS.get(read[i], read[i])
     expected = [TITLE, PROBLEM_HEADING, cells["row1"], f"{cells['op']} {cells['row2']}",
                 f"{X_BOX} エントリ", f"{Y_BOX} エントリ", verdict, "出題 プッシュボタン", CREDIT]
-    # Past the drill, outside its landmark, the last news stays readable.
-    news = ["leaving main content", news]
+    # Past the drill, outside its landmark, the last news stays readable;
+    # on a printed sheet the help's region comes there first, with the
+    # problem's place on the sheet (a right answer leaves no help in it).
+    past = ["leaving main content"]
+    if SHEET:
+        past += ["region ヒント", f"No.{SHEET[0]} (1)/{SHEET[1]}"]
     print("browse mode reads:", read, flush=True)
-    if read not in (expected, expected + news):
-        fail(f"browse mode reads {read}, not {expected} (and then perhaps {news})")
+    if read not in (expected, expected + past, expected + past + [news]):
+        fail(f"browse mode reads {read}, not {expected} (and then perhaps {past + [news]})")
 
 
 def hush(speech):
