@@ -14,8 +14,7 @@ namespace temarik {
 namespace {
 
 using testing::ScriptedSource;
-using testing::ValueForCoefficient;
-using testing::ValueForOp;
+using testing::TwoProblems;
 
 constexpr int kMouse = 1;
 constexpr int kTouch = 3;
@@ -54,13 +53,10 @@ TEST(DoubleClickGuardTest, RefusesOnlyTheSameDeviceAgainWithinTheInterval) {
     }
 }
 
-// 3χ -ｙ minus -χ +4ｙ (answer 4χ -5ｙ), then 2χ +3ｙ plus 5χ -7ｙ.
+// The worked example (4χ -5ｙ), then 7χ -4ｙ.
 class DoubleClickDrillTest : public ::testing::Test {
 protected:
-    ScriptedSource source_{{ValueForOp(opSub), ValueForCoefficient(3), ValueForCoefficient(-1),
-                            ValueForCoefficient(-1), ValueForCoefficient(4), ValueForOp(opAdd),
-                            ValueForCoefficient(2), ValueForCoefficient(3), ValueForCoefficient(5),
-                            ValueForCoefficient(-7)}};
+    ScriptedSource source_{TwoProblems()};
     DrillBehaviour drill_{source_};
     const DrillScreen& screen() const { return drill_.screen(); }
 };

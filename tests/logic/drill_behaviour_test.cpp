@@ -16,17 +16,9 @@ namespace temarik {
 namespace {
 
 using testing::ScriptedSource;
+using testing::TwoProblems;
 using testing::ValueForCoefficient;
 using testing::ValueForOp;
-
-// The worked example: 3χ -ｙ minus -χ +4ｙ, whose answer is 4χ -5ｙ; then
-// 2χ +3ｙ plus 5χ -7ｙ, whose answer is 7χ -4ｙ.
-std::vector<float> TwoProblems() {
-    return {ValueForOp(opSub),       ValueForCoefficient(3), ValueForCoefficient(-1),
-            ValueForCoefficient(-1), ValueForCoefficient(4), ValueForOp(opAdd),
-            ValueForCoefficient(2),  ValueForCoefficient(3), ValueForCoefficient(5),
-            ValueForCoefficient(-7)};
-}
 
 class DrillBehaviourTest : public ::testing::Test {
 protected:
