@@ -114,21 +114,39 @@ double MagnitudeOf(const LeadingNumber& number) {
 // Blanks count for nothing anywhere in a number, so a box that holds only
 // blanks looks empty and is: a learner who typed a space (or an input
 // method's full-width one) has typed no answer, and "- " is a lone sign.
-// Gives the one character, folded, that a text holds besides its blanks,
-// '\0' when it holds none, and kMore when it holds more than one.
-constexpr char16_t kMore = 0xFFFF;
-char16_t LoneCharacter(std::u16string_view text) {
-    char16_t lone = u'\0';
+// The coefficient 1 or -1 a box stands for when it holds, besides blanks,
+// nothing, a lone sign, or a sign and the column's letter (-ｙ, χ); 0 when
+// it holds anything else.
+int UnitCoefficient(std::u16string_view text, Column column) {
+    int sign = 0;
+    bool letter = false;
     for (char16_t raw : text) {
         const char16_t c = FoldToAscii(raw);
         if (IsBlank(c)) continue;
-        if (lone != u'\0' || c == u'\0') return kMore;
-        lone = c;
+        if (sign == 0 && !letter && (c == u'+' || c == u'-')) {
+            sign = c == u'-' ? -1 : 1;
+        } else if (!letter && IsLetterOf(column, c)) {
+            letter = true;
+            if (sign == 0) sign = 1;
+        } else {
+            return 0;
+        }
     }
-    return lone;
+    return sign;
+}
+
+bool HoldsOnlyBlanks(std::u16string_view text) {
+    for (char16_t raw : text)
+        if (!IsBlank(FoldToAscii(raw))) return false;
+    return true;
 }
 
 }  // namespace
+
+bool IsLetterOf(Column column, char16_t folded) {
+    if (column == Column::Y) return folded == u'y' || folded == u'Y';
+    return folded == u'x' || folded == u'X' || folded == u'\u03C7' || folded == u'\u03A7';
+}
 
 LeadingNumberText ScanLeadingNumber(std::u16string_view text) {
     return NumberScanner{}.Scan(text).text;
@@ -141,16 +159,18 @@ double ReadLeadingNumber(std::u16string_view text) {
     return number.text.negative ? -magnitude : magnitude;
 }
 
-double ReadAnswerBox(std::u16string_view text) {
-    switch (LoneCharacter(text)) {
-        case u'\0':
-        case u'+':
-            return 1.0;
-        case u'-':
-            return -1.0;
-        default:
-            return ReadLeadingNumber(text);
-    }
+BoxReading ReadBox(std::u16string_view text, Column column) {
+    if (HoldsOnlyBlanks(text)) return {1.0, BoxContent::Empty};
+    if (const int unit = UnitCoefficient(text, column); unit != 0)
+        return {static_cast<double>(unit), BoxContent::Written};
+    const LeadingNumber number = NumberScanner{}.Scan(text);
+    if (!number.hasDigit) return {0.0, BoxContent::NoNumber};
+    const double magnitude = MagnitudeOf(number);
+    return {number.text.negative ? -magnitude : magnitude, BoxContent::Written};
+}
+
+double ReadAnswerBox(std::u16string_view text, Column column) {
+    return ReadBox(text, column).value;
 }
 
 std::u16string PrefixPlus(std::u16string_view text) {

@@ -23,11 +23,30 @@ struct LeadingNumberText {
 };
 LeadingNumberText ScanLeadingNumber(std::u16string_view text);
 
+// The answer box a text was typed into: each column has its own letter.
+enum class Column { X, Y };
+
+// Whether a folded character is a column's letter as a learner may type
+// it: χ (or a Latin x, either case) and ｙ (or y).
+bool IsLetterOf(Column column, char16_t folded);
+
+// What an answer box holds, as the help after a × must know it: an empty
+// box stands for the coefficient 1, and a box with no number at its start
+// is read as 0, which is no slip of the learner's to name.
+enum class BoxContent { Empty, Written, NoNumber };
+
+struct BoxReading {
+    double value = 1.0;
+    BoxContent content = BoxContent::Empty;
+};
+
 // The coefficient an answer box stands for: an empty box is 1, and a lone
-// sign is 1 or -1, just as the problem rows write those coefficients. Blanks
-// are skipped here as everywhere in reading a number: a box of blanks is an
-// empty box, and "- " a lone sign.
-double ReadAnswerBox(std::u16string_view text);
+// sign is 1 or -1, just as the problem rows write those coefficients; so is
+// a sign with the box's own letter ("-ｙ", "χ", "+y"), which is how the rows
+// write the term. Blanks are skipped here as everywhere in reading a
+// number: a box of blanks is an empty box, and "- " a lone sign.
+BoxReading ReadBox(std::u16string_view text, Column column);
+double ReadAnswerBox(std::u16string_view text, Column column);
 
 // The y box's text once Enter is pressed in it: a positive answer gets a
 // leading "+" unless it already has one, so the box never reads differently

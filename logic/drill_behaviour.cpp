@@ -4,6 +4,7 @@
 
 #include "answer_help.h"
 #include "answer_reading.h"
+#include "joined_text.h"
 #include "judging.h"
 #include "problem_generation.h"
 #include "problem_text.h"
@@ -30,7 +31,7 @@ DrillBehaviour::DrillBehaviour(UniformSource& source, std::optional<SheetChoice>
                                Operations ops, DrillOptions options)
     : source_(source), sheet_(sheet), ops_(ops), options_(std::move(options)) {
     if (!sheet_) {
-        if (options_.sheetUnreadable) screen_.sheetLine = UnreadableSheetNotice();
+        screen_.sheetLine = options_.addressNotice;
         return;
     }
     sheetProblems_ = MakeWorksheet(sheet_->number, sheet_->problems, ops_);
@@ -38,12 +39,13 @@ DrillBehaviour::DrillBehaviour(UniformSource& source, std::optional<SheetChoice>
     if (options_.progress && options_.progress->marks.size() <= sheetProblems_.size())
         progress_ = *options_.progress;
     progress_.at = std::clamp(progress_.at, 1, problems + 1);
+    again_ = progress_.redo.has_value();
     nextOnSheet_ = static_cast<std::size_t>(progress_.at - 1);
     state_.problemNo = static_cast<std::int16_t>(progress_.at - 1);
     if (NextOnSheet() == sheetProblems_.size())
         ShowResult();
     else
-        screen_.sheetLine = SheetPlace(sheet_->number, progress_.at, problems);
+        screen_.sheetLine = SheetLineAt(static_cast<int>(NextOnSheet() + 1));
     ShowProgress();
 }
 
@@ -77,12 +79,11 @@ void DrillBehaviour::PoseNext() {
         sheetShown_ = next;
         nextOnSheet_ = next + 1;
         PoseFromSheet(state_, sheetProblems_[*sheetShown_], *sheetShown_);
-        screen_.sheetLine = SheetPlace(sheet_->number, static_cast<int>(*sheetShown_ + 1),
-                                       static_cast<int>(sheetProblems_.size()));
-        // Back on a problem the paper got wrong (after a reload): its mark is
+        screen_.sheetLine = SheetLineAt(static_cast<int>(*sheetShown_ + 1));
+        if (again_) progress_.at = static_cast<int>(*sheetShown_) + 1;
+        // Back on a problem this pass got wrong (after a reload): its mark is
         // given, and the learner may go past it again.
-        screen_.nextShown = !again_ && *sheetShown_ < progress_.marks.size() &&
-                            progress_.marks[*sheetShown_] == u'x';
+        screen_.nextShown = JudgedWrongInThisPass(*sheetShown_);
     } else {
         // The drill's own problems go on from the sheet's last number.
         if (sheet_)
@@ -112,25 +113,29 @@ void DrillBehaviour::Judge(BoxTexts now, const std::optional<PointerPress>& pres
     // "判定" is only ever shown once a problem is posed; a face that lets a
     // stray activation through must not judge the zeroed state.
     if (screen_.poseShown || !TakesPress(press)) return;
-    const double x = ReadAnswerBox(screen_.text1), y = ReadAnswerBox(screen_.text2);
-    const bool right = IsCorrect(state_, x, y);
+    const TypedAnswer typed{screen_.text1, screen_.text2};
+    const bool right =
+        IsCorrect(state_, ReadAnswerBox(typed.x, Column::X), ReadAnswerBox(typed.y, Column::Y));
     // The paper's verdict is the first one on each problem.
     const bool paper = sheetShown_ && !again_;
     if (paper && progress_.marks.size() == *sheetShown_) progress_.marks += right ? u'o' : u'x';
+    if (sheetShown_ && again_ && progress_.redo->size() == RedoIndex(*sheetShown_))
+        *progress_.redo += right ? u'o' : u'x';
     ShowVerdict(right);
+    // Both boxes are emptied either way: a second press of a double click
+    // would judge the emptied boxes before the learner saw the verdict.
+    doubleClick_.Swapped(press);
+    if (!right) ShowHelp(typed);
     screen_.text1.clear();
     screen_.text2.clear();
     if (right) {
-        doubleClick_.Swapped(press);
-        if (paper) progress_.at = static_cast<int>(*sheetShown_) + 2;
+        if (sheetShown_) progress_.at = static_cast<int>(*sheetShown_) + 2;
         screen_.help.clear();
         screen_.nextShown = false;
         screen_.poseShown = true;
         screen_.focusTo = Focusable::Command1;
         if (sheetShown_ && NextOnSheet() == sheetProblems_.size()) ShowResult();
     } else {
-        ++wrongs_;
-        screen_.help = options_.hints ? HelpText(state_, x, y, wrongs_, !sheetShown_) : u"";
         screen_.nextShown = sheetShown_.has_value();
         if (screen_.nextShown) screen_.announcement = SheetWrongAnnouncement();
         if (!screen_.help.empty()) screen_.announcement += u"。" + screen_.help;
@@ -139,10 +144,20 @@ void DrillBehaviour::Judge(BoxTexts now, const std::optional<PointerPress>& pres
     ShowProgress();
 }
 
+// After a ×: what was typed, kept in view as the boxes are emptied, and
+// what went wrong.
+void DrillBehaviour::ShowHelp(TypedAnswer typed) {
+    ++wrongs_;
+    screen_.help.clear();
+    if (!options_.hints) return;
+    screen_.help =
+        Joined({TypedAnswerLine(typed), u"\n", HelpText(state_, typed, wrongs_, !sheetShown_)});
+}
+
 void DrillBehaviour::Next() {
     BeginEvent({});
     if (!screen_.nextShown) return;
-    if (!again_) progress_.at = static_cast<int>(*sheetShown_) + 2;
+    progress_.at = static_cast<int>(*sheetShown_) + 2;
     if (NextOnSheet() == sheetProblems_.size()) {
         screen_.help.clear();
         screen_.nextShown = false;
@@ -160,7 +175,9 @@ void DrillBehaviour::Again() {
     if (!screen_.againShown) return;
     nextOnSheet_ = 0;
     again_ = true;
+    progress_.redo = u"";
     PoseNext();
+    ShowProgress();
 }
 
 // In the paper's pass each problem from where the learner is; doing the
@@ -216,13 +233,20 @@ void DrillBehaviour::ShowVerdict(bool right) {
     screen_.announcement = VerdictAnnouncement(right);
 }
 
-// Once every problem of the sheet has been judged or gone past.
+// Once every problem of the sheet has been judged or gone past: the paper's
+// result, and the round of its wrong problems done again once that is over
+// too. The focus goes to doing the wrong ones again, if any, rather than
+// to 出題, which leaves the sheet for the drill's own problems.
 void DrillBehaviour::ShowResult() {
     sheetShown_.reset();
-    const std::u16string result = SheetResult(progress_.marks);
+    progress_.at = static_cast<int>(sheetProblems_.size()) + 1;
+    std::u16string result = SheetResult(progress_.marks);
     const bool someWrong = progress_.marks.find(u'x') != std::u16string::npos;
-    screen_.sheetLine = result;
+    if (progress_.redo && progress_.redo->size() == WrongPlaces(progress_.marks).size())
+        result = Joined({result, u"\n", RedoResult(*progress_.redo)});
+    screen_.sheetLine = Joined({result, u"\n", SheetEndChoices(someWrong)});
     screen_.againShown = someWrong;
+    screen_.focusTo = someWrong ? Focusable::Again : Focusable::Command1;
     const std::u16string end = SheetEndAnnouncement(sheet_->number, result, someWrong);
     sheetNamed_ = true;
     screen_.announcement = screen_.verdictMark == u"○" ? VerdictReading(true) + u"。" + end : end;
@@ -230,6 +254,24 @@ void DrillBehaviour::ShowResult() {
 
 void DrillBehaviour::ShowProgress() {
     if (sheet_) screen_.progress = ProgressQuery(progress_);
+}
+
+std::u16string DrillBehaviour::SheetLineAt(int place) const {
+    const std::u16string where =
+        SheetPlace(sheet_->number, place, static_cast<int>(sheetProblems_.size()));
+    if (options_.addressNotice.empty()) return where;
+    return Joined({options_.addressNotice, u"\n", where});
+}
+
+std::size_t DrillBehaviour::RedoIndex(std::size_t index) const {
+    const std::vector<std::size_t> wrong = WrongPlaces(progress_.marks);
+    return static_cast<std::size_t>(std::find(wrong.begin(), wrong.end(), index) - wrong.begin());
+}
+
+bool DrillBehaviour::JudgedWrongInThisPass(std::size_t index) const {
+    const std::u16string_view marks = again_ ? *progress_.redo : progress_.marks;
+    const std::size_t at = again_ ? RedoIndex(index) : index;
+    return at < marks.size() && marks[at] == u'x';
 }
 
 }  // namespace temarik

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "answer_help.h"
 #include "double_click_guard.h"
 #include "drill_screen.h"
 #include "drill_state.h"
@@ -30,8 +32,9 @@ struct BoxTexts {
 struct DrillOptions {
     // Help after a × (hints=0 turns it off: a quiz, the plain ○/×).
     bool hints = true;
-    // The address named a sheet that could not be read.
-    bool sheetUnreadable = false;
+    // What the address asked that the drill could not take as written, and
+    // what it does instead ("" when it took all of it).
+    std::u16string addressNotice;
     // Where a reload comes back on the sheet, as the address kept it.
     std::optional<SheetProgress> progress;
 };
@@ -84,8 +87,15 @@ private:
     std::size_t NextOnSheet() const;
     void ShowProblem();
     void ShowVerdict(bool right);
+    void ShowHelp(TypedAnswer typed);
     void ShowResult();
     void ShowProgress();
+    // The sheet's line while problem `place` (from 1) is on screen or next.
+    std::u16string SheetLineAt(int place) const;
+    // Where problem `index` of the sheet stands among its wrong problems.
+    std::size_t RedoIndex(std::size_t index) const;
+    // Whether this pass over the sheet has judged problem `index` wrong.
+    bool JudgedWrongInThisPass(std::size_t index) const;
     void BeginEvent(BoxTexts now);
     // Whether the button shown takes this press; when it does not, the
     // focus goes back where the press that showed the button sent it.
@@ -101,7 +111,8 @@ private:
     std::size_t nextOnSheet_ = 0;
     // The sheet's problem on screen; none for the drill's own.
     std::optional<std::size_t> sheetShown_;
-    // Doing the wrong ones again, which leaves the paper's marks as they are.
+    // Doing the wrong ones again, which leaves the paper's marks as they are
+    // and keeps the round's own in progress_.redo.
     bool again_ = false;
     // Whether the news has named the sheet yet.
     bool sheetNamed_ = false;

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "drill_state.h"
+#include "joined_text.h"
+#include "problem_text.h"
 
 namespace temarik {
 
@@ -27,6 +29,29 @@ std::optional<SheetChoice> ChooseSheet(std::optional<double> number,
             std::clamp(*problems, double{kMinSheetProblems}, double{kMaxSheetProblems}));
     }
     return sheet;
+}
+
+std::u16string SheetAddressNotice(std::optional<double> number, std::optional<double> problems) {
+    if (!number) return u"";
+    if (!IsWhole(number))
+        return u"アドレスのプリントの番号が読み取れませんでした。プリントの答え合わせは、プリントの"
+               u" "
+               u"QR コードから開き直してください。今はプリントにない問題で練習します。";
+    const std::optional<SheetChoice> sheet = ChooseSheet(number, problems);
+    std::u16string notice;
+    if (*number != sheet->number)
+        notice =
+            Joined({u"プリントの番号は ", NumberText(static_cast<int>(kFirstSheetNumber)),
+                    u" から ", NumberText(static_cast<int>(kLastSheetNumber)), u" までです。No.",
+                    NumberText(static_cast<int>(sheet->number)), u" の答え合わせをします。"});
+    if (problems && !IsWhole(problems))
+        return Joined({notice, u"アドレスの問題の数が読み取れませんでした。",
+                       NumberText(sheet->problems), u" 問で答え合わせをします。"});
+    if (problems && *problems != sheet->problems)
+        return Joined({notice, u"問題の数は ", NumberText(kMinSheetProblems), u" から ",
+                       NumberText(kMaxSheetProblems), u" までです。", NumberText(sheet->problems),
+                       u" 問で答え合わせをします。"});
+    return notice;
 }
 
 Operations ChooseOperations(std::optional<double> op) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "worksheet.h"
 
@@ -30,6 +31,12 @@ struct SheetChoice {
 // sheet of its own there, and the drill's own is its random problems.
 std::optional<SheetChoice> ChooseSheet(std::optional<double> number,
                                        std::optional<double> problems);
+
+// What the drill says of the sheet an address names when it could not take
+// it as written, and what it does instead; "" when it took it as it stands.
+// Each is nullopt where the address does not have it at all, and NaN where
+// it is not a whole number.
+std::u16string SheetAddressNotice(std::optional<double> number, std::optional<double> problems);
 
 // The operations an address asks for (ops=add or ops=sub), as the number of
 // that operation, opAdd or opSub, which the faces read it as: any other

@@ -4,6 +4,7 @@
 
 #include "joined_text.h"
 #include "problem_text.h"
+#include "sheet_check.h"
 
 namespace temarik {
 
@@ -59,9 +60,9 @@ std::u16string SheetOpening(std::uint32_t number) {
 
 std::u16string SheetEndAnnouncement(std::uint32_t number, std::u16string_view result,
                                     bool someWrong) {
-    return Joined(
-        {SheetName(number), u" の問題はこれで全部。", result,
-         someWrong ? u"。まちがえた問題をもう一度か、出題で次の問題へ" : u"出題で次の問題へ"});
+    const bool ended = !result.empty() && result.back() == u'。';
+    return Joined({SheetName(number), u" の問題はこれで全部。", result, ended ? u"" : u"。",
+                   SheetEndChoices(someWrong)});
 }
 
 std::u16string SheetWrongAnnouncement() { return u"不正解。もう一度答えるか、つぎへで次の問題へ"; }

@@ -141,24 +141,38 @@ using page::PageScreen;
 
 namespace page {
 
-// The marks a sheet's address kept, written here by the page before it
-// makes its drill.
+// The marks a sheet's address kept, and those of the round of its wrong
+// problems done again, written here by the page before it makes its drill.
 std::u16string addressMarks;
+std::u16string addressRedo;
 
 std::optional<double> Given(double value) {
     if (value != value) return std::nullopt;
     return value;
 }
 
+// A number the address held, NaN when it is not a whole number; nothing
+// when the address did not have it.
+std::optional<double> Asked(double value, int asked) {
+    if (asked == 0) return std::nullopt;
+    return value;
+}
+
+std::optional<std::u16string_view> Kept(const std::u16string& text, int given) {
+    if (given == 0) return std::nullopt;
+    return text;
+}
+
 }  // namespace page
 
 // Boxes are numbered 0 (Text1, the χ box) and 1 (Text2, the ｙ box). A
 // drill lives as long as the page. The sheet's number and count are the
-// whole numbers the page read from its address, NaN where there was none;
-// the operation asked for is its number (opAdd, opSub), NaN for either;
-// `sheetAsked` whether the address named a sheet at all; `hints` 0 where
-// the address turns the help off; `marksGiven` whether the address held
-// marks (written with temarik_marks first), and `at` its place, NaN where
+// whole numbers the page read from its address, NaN where there was none
+// or it was no whole number; the operation asked for is its number (opAdd,
+// opSub), NaN for either; `sheetAsked` and `problemsAsked` whether the
+// address had them at all; `hints` 0 where the address turns the help off;
+// `marksGiven` and `redoGiven` whether the address held marks (written with
+// temarik_marks and temarik_redo first), and `at` its place, NaN where
 // there was none.
 extern "C" {
 
@@ -166,16 +180,24 @@ EMSCRIPTEN_KEEPALIVE char16_t* temarik_marks(std::uint32_t length) {
     page::addressMarks.resize(length);
     return page::addressMarks.data();
 }
+EMSCRIPTEN_KEEPALIVE char16_t* temarik_redo(std::uint32_t length) {
+    page::addressRedo.resize(length);
+    return page::addressRedo.data();
+}
 EMSCRIPTEN_KEEPALIVE PageDrill* temarik_drill_new(double sheet, double problems, double op,
-                                                  int sheetAsked, int hints, int marksGiven,
-                                                  double at) {
+                                                  int sheetAsked, int problemsAsked, int hints,
+                                                  int marksGiven, int redoGiven, double at) {
     const std::optional<temarik::SheetChoice> choice = temarik::ChooseSheet(sheet, problems);
     temarik::DrillOptions options;
     options.hints = hints != 0;
-    options.sheetUnreadable = sheetAsked != 0 && !choice;
-    if (choice && marksGiven != 0)
+    options.addressNotice = temarik::SheetAddressNotice(page::Asked(sheet, sheetAsked),
+                                                        page::Asked(problems, problemsAsked));
+    if (choice && marksGiven != 0) {
         options.progress =
-            temarik::ReadProgress(page::addressMarks, page::Given(at), choice->problems);
+            temarik::ReadProgress(page::addressMarks, page::Given(at), choice->problems,
+                                  page::Kept(page::addressRedo, redoGiven));
+        if (!options.progress) options.addressNotice += temarik::UnreadableProgressNotice();
+    }
     return new PageDrill(choice, temarik::ChooseOperations(op), std::move(options));
 }
 EMSCRIPTEN_KEEPALIVE const page::Text* temarik_title(PageDrill* drill) { return &drill->Title(); }

@@ -342,13 +342,13 @@ if (!early.framed) focusAgainOnceLoaded(Command1);
 // A printed sheet's code opens the drill at the sheet's address
 // (index.html?sheet=101&problems=12): the sheet's problems come first, and
 // the page's title names the sheet, the screen staying as it is laid out.
-// `hints=0` asks for the plain ○/×, and `at` and `marks` are the sheet's
-// progress as the page kept it (keepProgress). With ops=add or ops=sub, the
+// `hints=0` asks for the plain ○/×, and `at`, `marks` and `redo` are the
+// sheet's progress as the page kept it (keepProgress). With ops=add or ops=sub, the
 // sheet's and the drill's problems are of that operation alone.
 function sheetInAddress() {
   const address = new URLSearchParams(location.search);
-  const [hints, at, marks] = ['hints', 'at', 'marks'].map((name) => address.get(name));
-  return [address.get('sheet'), address.get('problems'), address.get('ops'), { hints, at, marks }];
+  const [hints, at, marks, redo] = ['hints', 'at', 'marks', 'redo'].map((name) => address.get(name));
+  return [address.get('sheet'), address.get('problems'), address.get('ops'), { hints, at, marks, redo }];
 }
 
 // The rules compile as their WebAssembly arrives; a page whose rules do not

@@ -69,18 +69,20 @@ export async function loadRules(wasm, response) {
   // problems first; without a number it is the drill's own. Given `ops`
   // ('add' or 'sub'), the sheet and the drill pose that operation alone.
   // The rest of the address: `hints` ('0' for the plain ○/×), and the
-  // sheet's progress as the drill left it there (`at`, `marks`).
+  // sheet's progress as the drill left it there (`at`, `marks`, and `redo`
+  // while its wrong problems are done again).
   class DrillBehaviour {
     #drill;
 
-    constructor(sheet = null, problems = null, ops = null, { hints = null, at = null, marks = null } = {}) {
-      if (marks !== null) {
-        const units = new Uint16Array(memory.buffer, c.temarik_marks(marks.length), marks.length);
-        for (let i = 0; i < marks.length; ++i) units[i] = marks.charCodeAt(i);
+    constructor(sheet = null, problems = null, ops = null, { hints = null, at = null, marks = null, redo = null } = {}) {
+      for (const [text, room] of [[marks, c.temarik_marks], [redo, c.temarik_redo]]) {
+        if (text === null) continue;
+        const units = new Uint16Array(memory.buffer, room(text.length), text.length);
+        for (let i = 0; i < text.length; ++i) units[i] = text.charCodeAt(i);
       }
       this.#drill = c.temarik_drill_new(
         wholeNumber(sheet), wholeNumber(problems), operationNumber(ops), sheet !== null,
-        hints !== '0', marks !== null, wholeNumber(at));
+        problems !== null, hints !== '0', marks !== null, redo !== null, wholeNumber(at));
     }
 
     // The page's title for the sheet given, "" when there is none.

@@ -132,7 +132,52 @@ TEST(ReadAnswerBoxTest, LoneSignsAndTheEmptyBoxStandForUnitCoefficients) {
              {u"4.0", 4},
              {u"4.5", 4.5},
          }) {
-        EXPECT_EQ(ReadAnswerBox(r.text), r.value) << ::testing::PrintToString(r.text);
+        EXPECT_EQ(ReadAnswerBox(r.text, Column::X), r.value) << ::testing::PrintToString(r.text);
+    }
+}
+
+// A sign and the box's own letter are the term as the rows write it (-ｙ,
+// χ): that sign's 1. Another letter, or more than the term, reads as ever.
+TEST(ReadAnswerBoxTest, TheTermAsTheRowsWriteItIsItsSignsOne) {
+    struct TermCase {
+        std::u16string_view text;
+        Column column;
+        double value;
+        BoxContent content;
+    };
+    for (const TermCase& c : std::vector<TermCase>{
+             {u"χ", Column::X, 1, BoxContent::Written},
+             {u"-χ", Column::X, -1, BoxContent::Written},
+             {u"+χ", Column::X, 1, BoxContent::Written},
+             {u"-x", Column::X, -1, BoxContent::Written},
+             {u"X", Column::X, 1, BoxContent::Written},
+             {u"ｘ", Column::X, 1, BoxContent::Written},
+             {u"ー χ ", Column::X, -1, BoxContent::Written},
+             {u"-ｙ", Column::Y, -1, BoxContent::Written},
+             {u"+ｙ", Column::Y, 1, BoxContent::Written},
+             {u"-y", Column::Y, -1, BoxContent::Written},
+             {u"Ｙ", Column::Y, 1, BoxContent::Written},
+             {u"ｙ", Column::X, 0, BoxContent::NoNumber},
+             {u"-χ", Column::Y, 0, BoxContent::NoNumber},
+             {u"χχ", Column::X, 0, BoxContent::NoNumber},
+             {u"-χ-", Column::X, 0, BoxContent::NoNumber},
+             {u"--χ", Column::X, 0, BoxContent::NoNumber},
+             {u"χ-", Column::X, 0, BoxContent::NoNumber},
+             {u"2χ", Column::X, 2, BoxContent::Written},
+             {u"5y", Column::Y, 5, BoxContent::Written},
+             {u"abc", Column::X, 0, BoxContent::NoNumber},
+             {u"？", Column::Y, 0, BoxContent::NoNumber},
+             {u".", Column::Y, 0, BoxContent::NoNumber},
+             {u"--5", Column::X, 0, BoxContent::NoNumber},
+             {u"0", Column::X, 0, BoxContent::Written},
+             {u"", Column::X, 1, BoxContent::Empty},
+             {u" \u3000", Column::Y, 1, BoxContent::Empty},
+             {u"-", Column::Y, -1, BoxContent::Written},
+         }) {
+        const BoxReading read = ReadBox(c.text, c.column);
+        EXPECT_EQ(read.value, c.value) << ::testing::PrintToString(std::u16string(c.text));
+        EXPECT_EQ(read.content, c.content) << ::testing::PrintToString(std::u16string(c.text));
+        EXPECT_EQ(ReadAnswerBox(PrefixPlus(c.text), c.column), read.value);
     }
 }
 
@@ -163,7 +208,7 @@ TEST(PrefixPlusTest, PressingEnterNeverChangesWhatTheBoxReads) {
              u"",       u"+",      u"-",        u"3",  u"+3", u"++3", u"-3", u" ",
              u"\t+",    u"0",      u"0.0",      u"5x", u"＋", u"－",  u"３", u"1e999",
              u"1e-999", u"\u3000", u"\u3000１", u".",  u"e",  u"+ ",  u" +"}) {
-        EXPECT_EQ(ReadAnswerBox(PrefixPlus(text)), ReadAnswerBox(text))
+        EXPECT_EQ(ReadAnswerBox(PrefixPlus(text), Column::Y), ReadAnswerBox(text, Column::Y))
             << ::testing::PrintToString(text);
     }
 }
@@ -201,7 +246,7 @@ TEST(DashesTypedForAMinusTest, AloneInABoxStandForMinusOne) {
              {u"\u2016", 0},
              {u"\u30FB", 0},
          }) {
-        EXPECT_EQ(ReadAnswerBox(r.text), r.value) << ::testing::PrintToString(r.text);
+        EXPECT_EQ(ReadAnswerBox(r.text, Column::X), r.value) << ::testing::PrintToString(r.text);
     }
 }
 
@@ -219,7 +264,7 @@ TEST(DashesTypedForAMinusTest, PressingEnterInTheYBoxKeepsTheirReading) {
                                            {u" ー", u" ー"},
                                            {u"１ｅー２", u"+１ｅー２"}}) {
         EXPECT_EQ(PrefixPlus(c.text), c.pressed) << ::testing::PrintToString(c.text);
-        EXPECT_EQ(ReadAnswerBox(PrefixPlus(c.text)), ReadAnswerBox(c.text))
+        EXPECT_EQ(ReadAnswerBox(PrefixPlus(c.text), Column::Y), ReadAnswerBox(c.text, Column::Y))
             << ::testing::PrintToString(c.text);
     }
 }

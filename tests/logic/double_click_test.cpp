@@ -99,17 +99,26 @@ TEST_F(DoubleClickDrillTest, EnterInTheRowEndsTheDoubleClick) {
     EXPECT_EQ(screen().verdictMark, u"○");
 }
 
-TEST_F(DoubleClickDrillTest, OnlyAButtonThatJustAppearedIsGuarded) {
-    // A wrong answer leaves 判定 where it was: pressing it again at once
-    // judges again, as a learner who means it would.
+// A × empties both boxes: the second press of a double click on 判定 would
+// judge them at once, count a second × and skip the first help.
+TEST_F(DoubleClickDrillTest, TheSecondClickAfterAWrongAnswerJudgesNothing) {
     drill_.Pose();
     drill_.Judge({u"1", u"1"}, Press(kMouse, 9, 1000));
     ASSERT_EQ(screen().verdictMark, u"×");
-    drill_.Judge({u"4", u"-5"}, Press(kMouse, 10, 1100));
+    const std::u16string firstHelp = screen().help;
+    drill_.Judge({u"", u""}, Press(kMouse, 10, 1100));
+    EXPECT_EQ(screen().help, firstHelp);
+    EXPECT_EQ(screen().focusTo, Focusable::Text1);
+    EXPECT_EQ(screen().announcement, u"");
+
+    // A press into a box in between, the interval past, or the keyboard:
+    // the learner means it.
+    drill_.Judge({u"1", u"1"}, Press(kMouse, 20, 3000));
+    EXPECT_NE(screen().help, firstHelp) << "the second ×, with its worked step";
+    drill_.Judge({u"1", u"1"}, Press(kMouse, 21, 3600));
+    EXPECT_NE(screen().help.find(u"答えは"), std::u16string::npos) << "the third ×";
+    drill_.Judge({u"4", u"-5"});
     EXPECT_EQ(screen().verdictMark, u"○");
-    // The keyboard presses the button that has just appeared at once.
-    drill_.Pose();
-    EXPECT_EQ(drill_.state().problemNo, 2);
 }
 
 }  // namespace

@@ -168,21 +168,26 @@ TEST_F(DrillBehaviourTest, EachWrongAnswerHelpsAStepFurther) {
         {u"4", u"3"}, {u"4", u"3"}, {u"0", u"0"}, {u"2", u"3"}};
     for (std::size_t i = 0; i < answers.size(); ++i) {
         Answer(answers[i].first, answers[i].second);
-        const double x = ReadAnswerBox(answers[i].first), y = ReadAnswerBox(answers[i].second);
-        const std::u16string help = HelpText(drill_.state(), x, y, static_cast<int>(i + 1), true);
+        const std::u16string y = PrefixPlus(answers[i].second);
+        const TypedAnswer typed{answers[i].first, y};
+        const std::u16string help = TypedAnswerLine(typed) + u"\n" +
+                                    HelpText(drill_.state(), typed, static_cast<int>(i + 1), true);
         EXPECT_EQ(screen().help, help) << i;
         EXPECT_EQ(screen().announcement, wrong + help) << i;
         EXPECT_FALSE(screen().nextShown) << i;
         EXPECT_EQ(screen().sheetLine + screen().progress, u"") << i;
     }
-    EXPECT_EQ(screen().help, u"答えは χ の係数が 4、ｙ の係数が -5。入れて判定しよう。");
+    EXPECT_EQ(screen().help,
+              u"あなたの答え：2\u2060χ +\u20603\u2060ｙ\n答えは χ の係数が 4、ｙ の係数が "
+              u"-5。入れて判定しよう。");
     Answer(u"4", u"-5");
     EXPECT_EQ(screen().help, u"");
     EXPECT_EQ(screen().announcement, VerdictAnnouncement(true));
     drill_.Pose();
     EXPECT_EQ(screen().help, u"");
     Answer(u"-3", u"-4");
-    EXPECT_EQ(screen().help, HelpText(drill_.state(), -3, -4, 1, true));
+    EXPECT_EQ(screen().help, u"あなたの答え：-\u20603\u2060χ -\u20604\u2060ｙ\n" +
+                                 HelpText(drill_.state(), {u"-3", u"-4"}, 1, true));
 }
 
 }  // namespace

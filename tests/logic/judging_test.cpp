@@ -48,7 +48,7 @@ TEST(IsCorrectTest, JudgesBothCoefficientsExactly) {
 TEST(IsCorrectTest, TypedAnswersOfTheWorkedExample) {
     const DrillState s = Problem(opSub, 3, -1, -1, 4);
     auto judged = [&](std::u16string_view x, std::u16string_view y) {
-        return IsCorrect(s, ReadAnswerBox(x), ReadAnswerBox(PrefixPlus(y)));
+        return IsCorrect(s, ReadAnswerBox(x, Column::X), ReadAnswerBox(PrefixPlus(y), Column::Y));
     };
     EXPECT_TRUE(judged(u"4", u"-5"));
     EXPECT_TRUE(judged(u"4.0", u"-5χ"));
@@ -58,9 +58,12 @@ TEST(IsCorrectTest, TypedAnswersOfTheWorkedExample) {
     EXPECT_FALSE(judged(u"", u"-5"));
 
     const DrillState unitY = Problem(opAdd, 2, 3, 1, -2);  // 3χ +ｙ
-    EXPECT_TRUE(IsCorrect(unitY, ReadAnswerBox(u"3"), ReadAnswerBox(PrefixPlus(u""))));
-    EXPECT_TRUE(IsCorrect(unitY, ReadAnswerBox(u"3"), ReadAnswerBox(PrefixPlus(u"+"))));
-    EXPECT_TRUE(IsCorrect(unitY, ReadAnswerBox(u"3"), ReadAnswerBox(PrefixPlus(u"+1"))));
+    EXPECT_TRUE(IsCorrect(unitY, ReadAnswerBox(u"3", Column::X),
+                          ReadAnswerBox(PrefixPlus(u""), Column::Y)));
+    EXPECT_TRUE(IsCorrect(unitY, ReadAnswerBox(u"3", Column::X),
+                          ReadAnswerBox(PrefixPlus(u"+"), Column::Y)));
+    EXPECT_TRUE(IsCorrect(unitY, ReadAnswerBox(u"3", Column::X),
+                          ReadAnswerBox(PrefixPlus(u"+1"), Column::Y)));
 }
 
 }  // namespace

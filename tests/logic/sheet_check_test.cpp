@@ -50,16 +50,47 @@ TEST(SheetCheckTest, TheProgressIsWrittenAsTheAddressReadsIt) {
     EXPECT_EQ(ProgressQuery({u"oox", 3}), u"at=3&marks=oox");
 }
 
+// While the wrong ones are done again, the address keeps that round too.
+TEST(SheetCheckTest, TheAddressGivesBackTheRoundOfTheWrongOnes) {
+    struct RedoCase {
+        const char* name;
+        std::u16string_view marks;
+        double at;
+        std::optional<std::u16string_view> redo;
+        int at_, problems;
+        std::optional<std::u16string> kept;
+    };
+    for (const RedoCase& c : std::vector<RedoCase>{
+             {"begun", u"oxxo", 2, u"", 2, 4, u""},
+             {"on the first again, still wrong", u"oxxo", 2, u"x", 2, 4, u"x"},
+             {"gone on from it", u"oxxo", 3, u"x", 3, 4, u"x"},
+             {"right the second time", u"oxxo", 4, u"o", 3, 4, u"o"},
+             {"done", u"oxxo", 5, u"xo", 5, 4, u"xo"},
+             {"more than the wrong ones", u"oxxo", 5, u"xox", 5, 4, std::nullopt},
+             {"not marks", u"oxxo", 2, u"?", 5, 4, std::nullopt},
+             {"the paper not done", u"oxx", 3, u"", 3, 4, std::nullopt},
+             {"none", u"oxxo", 5, std::nullopt, 5, 4, std::nullopt},
+         }) {
+        const std::optional<SheetProgress> read = ReadProgress(c.marks, c.at, c.problems, c.redo);
+        ASSERT_TRUE(read.has_value()) << c.name;
+        EXPECT_EQ(read->redo, c.kept) << c.name;
+        EXPECT_EQ(read->at, c.at_) << c.name;
+    }
+    EXPECT_EQ(ProgressQuery({u"oxxo", 3, u"x"}), u"at=3&marks=oxxo&redo=x");
+    EXPECT_EQ(ProgressQuery({u"oxxo", 2, u""}), u"at=2&marks=oxxo&redo=");
+}
+
 TEST(SheetCheckTest, TheResultSaysHowManyWereRightAndWhichWereWrong) {
     const std::vector<std::pair<std::u16string, std::u16string>> cases{
-        {u"ooxoooxooxoo", u"12 問中 9 問 ○。まちがえた問題：(3) (7) (10)"},
-        {u"oooo", u"4 問中 4 問 ○。全部できました。"},
-        {u"x", u"1 問中 0 問 ○。まちがえた問題：(1)"},
+        {u"ooxoooxooxoo", u"12\u00a0問中 9\u00a0問 ○。まちがえた問題：(3) (7) (10)"},
+        {u"oooo", u"4\u00a0問中 4\u00a0問 ○。全部できました。"},
+        {u"x", u"1\u00a0問中 0\u00a0問 ○。まちがえた問題：(1)"},
         {u"xxxxxxxxxxxxxxxxxxxo",
-         u"20 問中 1 問 ○。まちがえた問題：(1) (2) (3) (4) (5) (6) (7) (8) "
+         u"20\u00a0問中 1\u00a0問 ○。まちがえた問題：(1) (2) (3) (4) (5) (6) (7) (8) "
          u"(9) (10) (11) (12) (13) (14) (15) (16) (17) (18) (19)"},
     };
     for (const auto& [marks, result] : cases) EXPECT_EQ(SheetResult(marks), result) << marks.size();
+    EXPECT_EQ(RedoResult(u"oxo"), u"やり直し 3\u00a0問中 2\u00a0問 ○。");
 }
 
 TEST(SheetCheckTest, ThePlaceIsWrittenAsOnPaper) {

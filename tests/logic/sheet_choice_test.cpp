@@ -53,6 +53,45 @@ TEST(SheetChoiceTest, WithoutAWholeSheetNumberThereIsNoSheet) {
     }
 }
 
+// What the drill says of an address it could not take as written: it says
+// what it does instead.
+TEST(SheetChoiceTest, AnAddressTakenOtherwiseThanWrittenSaysSo) {
+    const std::u16string unreadable =
+        u"アドレスのプリントの番号が読み取れませんでした。プリントの答え合わせは、プリントの QR "
+        u"コードから開き直してください。今はプリントにない問題で練習します。";
+    const std::u16string top =
+        u"プリントの番号は 1 から 99999 までです。No.99999 の答え合わせをします。";
+    const std::u16string bottom =
+        u"プリントの番号は 1 から 99999 までです。No.1 の答え合わせをします。";
+    const std::u16string most = u"問題の数は 1 から 20 までです。20\u00a0問で答え合わせをします。";
+    struct Case {
+        std::optional<double> number, problems;
+        std::u16string notice;
+    };
+    for (const Case& c : std::vector<Case>{
+             {std::nullopt, std::nullopt, u""},
+             {std::nullopt, 99, u""},
+             {101, 12, u""},
+             {101, std::nullopt, u""},
+             {99999, 20, u""},
+             {kNaN, 12, unreadable},
+             {2.5, std::nullopt, unreadable},
+             {99999999999, 12, top},
+             {100000, std::nullopt, top},
+             {kInfinity, 12, top},
+             {0, 12, bottom},
+             {-3, 12, bottom},
+             {7, 21, most},
+             {7, 0, u"問題の数は 1 から 20 までです。1\u00a0問で答え合わせをします。"},
+             {7, kNaN,
+              u"アドレスの問題の数が読み取れませんでした。12\u00a0問で答え合わせをします。"},
+             {100000, 21, top + most},
+         }) {
+        EXPECT_EQ(SheetAddressNotice(c.number, c.problems), c.notice)
+            << c.number.value_or(-1) << " " << c.problems.value_or(-1);
+    }
+}
+
 // The faces read ops=add and ops=sub as the numbers of those operations;
 // anything else they read is no number, and the drill keeps drawing either.
 TEST(SheetChoiceTest, AnOperationIsAskedForByItsNumber) {

@@ -3,6 +3,7 @@
 // goes on with its own after the last.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "problem_text.h"
 #include "scripted_source.h"
 #include "sheet_check.h"
+#include "sheet_choice.h"
 #include "spoken_text.h"
 #include "worksheet.h"
 
@@ -34,6 +36,8 @@ std::vector<std::u16string> PrintedRows(const SheetProblem& p) {
 std::vector<std::u16string> ShownRows(const DrillScreen& s) {
     return {s.operatorMark, s.a1Text, s.b1Text, s.a2Text, s.b2Text};
 }
+
+constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
 
 class SheetDrill {
 public:
@@ -122,7 +126,7 @@ TEST(SheetDrillTest, TheNewsNamesTheSheetAtItsFirstProblemAndAfterItsLast) {
         EXPECT_NE(d.screen().help, u"") << i;
         d.Answer(XCoefText(p.ResultX()), YCoefText(p.ResultY()));
         const bool last = i + 1 == paper.size();
-        const std::u16string result = u"3 問中 0 問 ○。まちがえた問題：(1) (2) (3)";
+        const std::u16string result = u"3\u00a0問中 0\u00a0問 ○。まちがえた問題：(1) (2) (3)";
         EXPECT_EQ(d.screen().announcement,
                   last ? VerdictReading(true) + u"。" + SheetEndAnnouncement(101, result, true)
                        : VerdictAnnouncement(true))
@@ -197,8 +201,9 @@ TEST(SheetDrillTest, TheCheckSaysWhereItIsAndEndsWithTheResult) {
             if (i + 1 < paper.size()) d.drill().Pose();
         }
     }
-    const std::u16string result = u"12 問中 9 問 ○。まちがえた問題：(3) (7) (10)";
-    EXPECT_EQ(d.screen().sheetLine, result);
+    const std::u16string result = u"12\u00a0問中 9\u00a0問 ○。まちがえた問題：(3) (7) (10)";
+    EXPECT_EQ(d.screen().sheetLine, result + u"\n" + SheetEndChoices(true));
+    EXPECT_EQ(d.screen().focusTo, Focusable::Again) << "not 出題, which leaves the sheet";
     EXPECT_EQ(d.screen().announcement,
               VerdictReading(true) + u"。" + SheetEndAnnouncement(101, result, true));
     EXPECT_TRUE(d.screen().againShown);
@@ -216,8 +221,9 @@ TEST(SheetDrillTest, TheCheckSaysWhereItIsAndEndsWithTheResult) {
         d.Answer(XCoefText(p.ResultX()), YCoefText(p.ResultY()));
         if (place != 10) d.drill().Pose();
     }
-    EXPECT_EQ(d.screen().sheetLine, result);
-    EXPECT_EQ(d.screen().progress, u"at=13&marks=ooxoooxooxoo");
+    EXPECT_EQ(d.screen().sheetLine,
+              result + u"\nやり直し 3\u00a0問中 3\u00a0問 ○。\n" + SheetEndChoices(true));
+    EXPECT_EQ(d.screen().progress, u"at=13&marks=ooxoooxooxoo&redo=ooo");
 
     // Then the drill's own problems, numbered on from the sheet's.
     d.drill().Pose();
@@ -234,10 +240,13 @@ TEST(SheetDrillTest, ASheetAllRightEndsWithoutTheWrongOnesAgain) {
         d.drill().Pose();
         d.Answer(XCoefText(p.ResultX()), YCoefText(p.ResultY()));
     }
-    EXPECT_EQ(d.screen().sheetLine, u"2 問中 2 問 ○。全部できました。");
+    const std::u16string all =
+        u"2\u00a0問中 2\u00a0問 ○。全部できました。\n" + SheetEndChoices(false);
+    EXPECT_EQ(d.screen().sheetLine, all);
     EXPECT_FALSE(d.screen().againShown);
+    EXPECT_EQ(d.screen().focusTo, Focusable::Command1);
     d.drill().Again();
-    EXPECT_EQ(d.screen().sheetLine, u"2 問中 2 問 ○。全部できました。");
+    EXPECT_EQ(d.screen().sheetLine, all);
 }
 
 // On a sheet the help never shows the answer, however many × come.
@@ -297,8 +306,8 @@ TEST(SheetDrillTest, AReloadComesBackToTheSameProblemWithTheMarksSoFar) {
                                                                        : last.problem;
         }
         const std::u16string query = before.screen().progress;
-        SheetDrill after(
-            {101, 12}, {.hints = true, .sheetUnreadable = false, .progress = ReadBack(query, 12)});
+        SheetDrill after({101, 12},
+                         {.hints = true, .addressNotice = {}, .progress = ReadBack(query, 12)});
         EXPECT_EQ(after.screen().progress, query) << stop;
         if (back < paper.size()) {
             EXPECT_EQ(after.screen().sheetLine, SheetPlace(101, static_cast<int>(back + 1), 12))
@@ -310,14 +319,76 @@ TEST(SheetDrillTest, AReloadComesBackToTheSameProblemWithTheMarksSoFar) {
             for (std::size_t k = stop; k < steps.size(); ++k)
                 if (steps[k].kind != Kind::Pose || steps[k].problem != back) take(after, steps[k]);
         }
-        EXPECT_EQ(after.screen().sheetLine, u"12 問中 9 問 ○。まちがえた問題：(3) (7) (10)")
+        EXPECT_EQ(
+            after.screen().sheetLine,
+            u"12\u00a0問中 9\u00a0問 ○。まちがえた問題：(3) (7) (10)\n" + SheetEndChoices(true))
             << stop;
         EXPECT_EQ(after.source().taken(), 0u) << stop;
     }
 }
 
+// The wrong ones again end with a line of their own beneath the paper's
+// result, which stays the paper's; a reload in the middle of them comes
+// back to them, on the same problem while it is still wrong.
+TEST(SheetDrillTest, TheWrongOnesAgainEndWithTheirOwnLineAndSurviveAReload) {
+    const std::vector<SheetProblem> paper = MakeWorksheet(101, 4);
+    SheetDrill d({101, 4});
+    d.drill().Pose();
+    for (std::size_t i = 0; i < paper.size(); ++i) {
+        const SheetProblem& p = paper[i];
+        const bool wrong = i == 1 || i == 2;
+        d.Answer(XCoefText(p.ResultX()), YCoefText(wrong ? -p.ResultY() : p.ResultY()));
+        if (wrong)
+            d.drill().Next();
+        else if (i + 1 < paper.size())
+            d.drill().Pose();
+    }
+    const std::u16string result = u"4\u00a0問中 2\u00a0問 ○。まちがえた問題：(2) (3)";
+    ASSERT_EQ(d.screen().sheetLine, result + u"\n" + SheetEndChoices(true));
+    EXPECT_EQ(d.screen().focusTo, Focusable::Again);
+
+    d.drill().Again();
+    EXPECT_EQ(d.screen().heading, ProblemHeading(2));
+    EXPECT_EQ(d.screen().progress, u"at=2&marks=oxxo&redo=");
+    d.Answer(XCoefText(paper[1].ResultX()), YCoefText(-paper[1].ResultY()));
+    EXPECT_TRUE(d.screen().nextShown);
+    const std::u16string stillOn = d.screen().progress;
+    EXPECT_EQ(stillOn, u"at=2&marks=oxxo&redo=x");
+    {
+        SheetDrill reloaded(
+            {101, 4},
+            {.hints = true, .addressNotice = {}, .progress = ReadProgress(u"oxxo", 2, 4, u"x")});
+        EXPECT_EQ(reloaded.screen().sheetLine, SheetPlace(101, 2, 4));
+        reloaded.drill().Pose();
+        EXPECT_EQ(reloaded.screen().heading, ProblemHeading(2));
+        EXPECT_TRUE(reloaded.screen().nextShown) << "its × in this round is kept";
+        EXPECT_EQ(reloaded.screen().progress, stillOn);
+    }
+    d.drill().Next();
+    EXPECT_EQ(d.screen().heading, ProblemHeading(3));
+    EXPECT_EQ(d.screen().progress, u"at=3&marks=oxxo&redo=x");
+    {
+        SheetDrill reloaded(
+            {101, 4},
+            {.hints = true, .addressNotice = {}, .progress = ReadProgress(u"oxxo", 3, 4, u"x")});
+        reloaded.drill().Pose();
+        EXPECT_EQ(reloaded.screen().heading, ProblemHeading(3));
+        EXPECT_FALSE(reloaded.screen().nextShown);
+        reloaded.Answer(XCoefText(paper[2].ResultX()), YCoefText(paper[2].ResultY()));
+        EXPECT_EQ(reloaded.screen().sheetLine,
+                  result + u"\nやり直し 2\u00a0問中 1\u00a0問 ○。\n" + SheetEndChoices(true));
+        EXPECT_EQ(reloaded.screen().progress, u"at=5&marks=oxxo&redo=xo");
+        EXPECT_EQ(reloaded.screen().focusTo, Focusable::Again);
+    }
+    // A round that does not fit the marks is no round: the paper's result.
+    SheetDrill odd(
+        {101, 4},
+        {.hints = true, .addressNotice = {}, .progress = ReadProgress(u"oxxo", 3, 4, u"xox")});
+    EXPECT_EQ(odd.screen().sheetLine, result + u"\n" + SheetEndChoices(true));
+}
+
 TEST(SheetDrillTest, HintsOffGivesThePlainVerdicts) {
-    SheetDrill d({101, 2}, {.hints = false, .sheetUnreadable = false, .progress = {}});
+    SheetDrill d({101, 2}, {.hints = false, .addressNotice = {}, .progress = {}});
     const SheetProblem p = MakeWorksheet(101, 2)[0];
     d.drill().Pose();
     d.Answer(XCoefText(p.ResultX()), YCoefText(-p.ResultY()));
@@ -327,7 +398,7 @@ TEST(SheetDrillTest, HintsOffGivesThePlainVerdicts) {
 
     ScriptedSource source(OwnProblem());
     DrillBehaviour quiz(source, std::nullopt, Operations::Both,
-                        {.hints = false, .sheetUnreadable = false, .progress = {}});
+                        {.hints = false, .addressNotice = {}, .progress = {}});
     quiz.Pose();
     for (int wrongs = 1; wrongs <= 3; ++wrongs) {
         quiz.Judge({u"2", u"3"});
@@ -340,13 +411,28 @@ TEST(SheetDrillTest, HintsOffGivesThePlainVerdicts) {
 
 TEST(SheetDrillTest, AnAddressWhoseSheetCannotBeReadSaysSoAndPlaysTheDrill) {
     ScriptedSource source(OwnProblem());
+    const std::u16string notice = SheetAddressNotice(kNotANumber, std::nullopt);
     DrillBehaviour drill(source, std::nullopt, Operations::Both,
-                         {.hints = true, .sheetUnreadable = true, .progress = {}});
-    EXPECT_EQ(drill.screen().sheetLine, UnreadableSheetNotice());
+                         {.hints = true, .addressNotice = notice, .progress = {}});
+    EXPECT_EQ(drill.screen().sheetLine, notice);
     drill.Pose();
     EXPECT_EQ(drill.screen().heading, u"第1問");
     EXPECT_EQ(source.taken(), OwnProblem().size());
     EXPECT_EQ(drill.screen().progress, u"");
+}
+
+// An address brought into range says so above the sheet's place for as long
+// as the sheet is on screen.
+TEST(SheetDrillTest, AnAddressTakenOtherwiseSaysSoWhileItsSheetIsOn) {
+    const std::u16string notice = SheetAddressNotice(100000, 21);
+    SheetDrill d({99999, 20}, {.hints = true, .addressNotice = notice, .progress = {}});
+    EXPECT_EQ(d.screen().sheetLine, notice + u"\n" + SheetPlace(99999, 1, 20));
+    d.drill().Pose();
+    EXPECT_EQ(d.screen().sheetLine, notice + u"\n" + SheetPlace(99999, 1, 20));
+    const SheetProblem p = MakeWorksheet(99999, 20)[0];
+    d.Answer(XCoefText(p.ResultX()), YCoefText(p.ResultY()));
+    d.drill().Pose();
+    EXPECT_EQ(d.screen().sheetLine, notice + u"\n" + SheetPlace(99999, 2, 20));
 }
 
 }  // namespace

@@ -73,12 +73,14 @@ void Form1AccessibilityTest::posedProblemIsTheXBoxNewsUntilTheFocusMovesOn() {
 
 void Form1AccessibilityTest::verdictIsNewsWhereTheFocusGoes() {
     press("Command1");
-    Answer wrong = RightAnswerTo(form_->drillState());
+    const temarik::DrillState& p = form_->drillState();
+    Answer wrong = RightAnswerTo(p);
     wrong.y = QString::number(wrong.y.toInt() + 1);
     answer(wrong);
     QCOMPARE(QApplication::focusWidget(), control("Text1"));
-    const QString help = QString::fromStdU16String(
-        temarik::HelpText(form_->drillState(), wrong.x.toDouble(), wrong.y.toDouble(), 1, true));
+    const std::u16string x = wrong.x.toStdU16String(), y = wrong.y.toStdU16String();
+    const QString help = QString::fromStdU16String(temarik::TypedAnswerLine({x, y}) + u"\n" +
+                                                   temarik::HelpText(p, {x, y}, 1, true));
     QVERIFY(!help.isEmpty());
     QCOMPARE(description("Text1"), QStringLiteral(u"不正解。同じ問題をもう一度。") + help);
     QCOMPARE(spokenName("Label14"), QStringLiteral(u"不正解"));

@@ -299,9 +299,9 @@ private:
         if (posed && !verdict.isEmpty())
             return QStringLiteral("a new problem kept the old verdict");
         if (!posed && verdict != before.verdict && !verdict.isEmpty()) {
-            const bool right =
-                temarik::IsCorrect(state, temarik::ReadAnswerBox(before.x.toStdU16String()),
-                                   temarik::ReadAnswerBox(before.y.toStdU16String()));
+            const bool right = temarik::IsCorrect(
+                state, temarik::ReadAnswerBox(before.x.toStdU16String(), temarik::Column::X),
+                temarik::ReadAnswerBox(before.y.toStdU16String(), temarik::Column::Y));
             if (right != (verdict == QStringLiteral(u"○")))
                 return QStringLiteral("%1 was shown for the answers %2 and %3")
                     .arg(verdict, before.x.left(20), before.y.left(20));
