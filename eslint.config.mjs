@@ -43,7 +43,9 @@ export default [
     linterOptions: { reportUnusedDisableDirectives: 'error' },
     settings: {
       browsers,
-      // The language's own objects too: the pages load no polyfill.
+      // The language's own objects too (Object.hasOwn, Array.prototype.at):
+      // the pages load no polyfill, whatever tools a contributor configures
+      // (the plugin takes a Babel configuration for one).
       lintAllEsApis: true,
       // A use inside an if () is checked too: the pages test for no feature
       // they then use, and `if (Object.hasOwn(…))` is a use.
