@@ -50,8 +50,6 @@ export default [
       // A use inside an if () is checked too: the pages test for no feature
       // they then use, and `if (Object.hasOwn(…))` is a use.
       ignoreConditionalChecks: true,
-      // .at(), .findLast() and the like on any value: the types are not known.
-      'es-x': { aggressive: true },
     },
     rules: { 'compat/compat': 'error', ...syntax.rules },
   },
