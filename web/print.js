@@ -99,7 +99,7 @@ const CHOICES = { both: 'たし算とひき算', add: 'たし算だけ', sub: '�
 function operations(given, fallback) {
   if (given === null || given === undefined) return { value: fallback };
   const name = String(given).normalize('NFKC').trim().toLowerCase();
-  if (Object.hasOwn(CHOICES, name)) return { value: name };
+  if (Object.prototype.hasOwnProperty.call(CHOICES, name)) return { value: name };
   return {
     value: fallback,
     note: `${OPS_LABEL}（ops）が「${String(given).slice(0, 20)}」で、add（たし算だけ）か sub（ひき算だけ）ではないので、` +

@@ -31,7 +31,7 @@ export async function loadSheets(wasm) {
 
   const textAt = (at, length) => String.fromCharCode(...new Uint16Array(c.memory.buffer, at, length));
   return (number, problems, ops = 'both') => {
-    if (!Object.hasOwn(OPERATIONS, ops)) throw new Error(`no such operations: ${ops}`);
+    if (!Object.prototype.hasOwnProperty.call(OPERATIONS, ops)) throw new Error(`no such operations: ${ops}`);
     const at = c.temarik_sheet(number, problems, OPERATIONS[ops]);
     const count = new Uint32Array(c.memory.buffer, at, 1)[0];
     const words = new Uint32Array(c.memory.buffer, at + 4, count * TEXTS.length * 2);
