@@ -183,42 +183,52 @@ test('a sheet given by its address is posed as the print page prints it, then th
 // sheet the print page would have drawn for it: out of range to the
 // nearest end, a count that is no number to its usual 12, and no sheet
 // without a sheet number.
+const SHEET_RANGE = 'プリントの番号は 1 から 99999 までです。';
+const COUNT_RANGE = '問題の数は 1 から 20 までです。';
+const NO_COUNT = 'アドレスの問題の数が読み取れませんでした。12\u00a0問で答え合わせをします。';
+const NO_SHEET = /^アドレスのプリントの番号が読み取れませんでした。/;
 const ADDRESSES = [
-  { sheet: '0', problems: '12', chosen: [1, 12] },
-  { sheet: '-3', problems: '12', chosen: [1, 12] },
-  { sheet: '100000', problems: '12', chosen: [99999, 12] },
-  { sheet: '9'.repeat(400), problems: '3', chosen: [99999, 3] },
-  { sheet: '101', problems: '99', chosen: [101, 20] },
-  { sheet: '101', problems: '-1', chosen: [101, 1] },
-  { sheet: '101', problems: '0', chosen: [101, 1] },
-  { sheet: '101', problems: 'abc', chosen: [101, 12] },
-  { sheet: '101', problems: '', chosen: [101, 12] },
-  { sheet: '101', problems: null, chosen: [101, 12] },
-  { sheet: '101', problems: '2.5', chosen: [101, 12] },
-  { sheet: '１０１', problems: '１２', chosen: [101, 12] },
-  { sheet: ' 101\u3000', problems: '+5', chosen: [101, 5] },
-  { sheet: 'abc', problems: '12', chosen: null },
-  { sheet: '', problems: '', chosen: null },
-  { sheet: null, problems: '12', chosen: null },
-  { sheet: '2.5', problems: '12', chosen: null },
-  { sheet: '1e3', problems: '12', chosen: null },
-  { sheet: '0x10', problems: '12', chosen: null },
+  { sheet: '0', problems: '12', chosen: [1, 12], says: `${SHEET_RANGE}No.1 の答え合わせをします。` },
+  { sheet: '-3', problems: '12', chosen: [1, 12], says: `${SHEET_RANGE}No.1 の答え合わせをします。` },
+  { sheet: '100000', problems: '12', chosen: [99999, 12], says: `${SHEET_RANGE}No.99999 の答え合わせをします。` },
+  { sheet: '99999999999', problems: null, chosen: [99999, 12], says: `${SHEET_RANGE}No.99999 の答え合わせをします。` },
+  { sheet: '9'.repeat(400), problems: '3', chosen: [99999, 3], says: `${SHEET_RANGE}No.99999 の答え合わせをします。` },
+  { sheet: '101', problems: '99', chosen: [101, 20], says: `${COUNT_RANGE}20\u00a0問で答え合わせをします。` },
+  { sheet: '101', problems: '21', chosen: [101, 20], says: `${COUNT_RANGE}20\u00a0問で答え合わせをします。` },
+  { sheet: '101', problems: '-1', chosen: [101, 1], says: `${COUNT_RANGE}1\u00a0問で答え合わせをします。` },
+  { sheet: '101', problems: '0', chosen: [101, 1], says: `${COUNT_RANGE}1\u00a0問で答え合わせをします。` },
+  { sheet: '101', problems: 'abc', chosen: [101, 12], says: NO_COUNT },
+  { sheet: '101', problems: '', chosen: [101, 12], says: NO_COUNT },
+  { sheet: '101', problems: null, chosen: [101, 12], says: '' },
+  { sheet: '101', problems: '2.5', chosen: [101, 12], says: NO_COUNT },
+  { sheet: '１０１', problems: '１２', chosen: [101, 12], says: '' },
+  { sheet: ' 101\u3000', problems: '+5', chosen: [101, 5], says: '' },
+  { sheet: 'abc', problems: '12', chosen: null, says: NO_SHEET },
+  { sheet: '', problems: '', chosen: null, says: NO_SHEET },
+  { sheet: null, problems: '12', chosen: null, says: '' },
+  { sheet: '2.5', problems: '12', chosen: null, says: NO_SHEET },
+  { sheet: '1e3', problems: '12', chosen: null, says: NO_SHEET },
+  { sheet: '0x10', problems: '12', chosen: null, says: NO_SHEET },
 ];
 
 test('an address out of range or not a number gives the sheet the print page would draw, or none', () => {
-  for (const { sheet, problems, chosen } of ADDRESSES) {
+  for (const { sheet, problems, chosen, says } of ADDRESSES) {
     const where = `sheet=${sheet} problems=${problems}`;
     const drill = new temarik.DrillBehaviour(sheet, problems);
     if (!chosen) {
       assert.equal(drill.title, '', where);
       // An address that names a sheet the drill cannot read says so.
-      assert.equal(drill.screen().sheetLine !== '', sheet !== null, where);
+      if (says) assert.match(drill.screen().sheetLine, says, where);
+      else assert.equal(drill.screen().sheetLine, '', where);
       drill.pose();
       assert.match(drill.screen().announcement, /^第1問、/, where);
       continue;
     }
     const [number, count] = chosen;
     assert.match(drill.title, new RegExp(`No\\.${number} `), where);
+    // An address brought into range says what it could not take as written.
+    const place = `No.${number} (1)/${count}`;
+    assert.equal(drill.screen().sheetLine, says ? `${says}\n${place}` : place, where);
     const played = playFromKey(drill, makeSheet(number, count));
     assert.match(played[0].posed.announcement, new RegExp(`No\\.${number}.*第1問、`), where);
     // The news after the key's last answer says the sheet is done: the
@@ -281,9 +291,12 @@ test('three × on a problem bring the column, the worked step and the answer', (
     assert.equal(screen.nextShown, false);
     helps.push(screen.help);
   }
+  // What was typed stays in view, the boxes being emptied.
+  const typed = `あなたの答え：${[...x].join('\u2060')}\u2060χ ${[...String(-Number(y))].join('\u2060')}\u2060ｙ\n`;
+  for (const help of helps) assert.ok(help.startsWith(typed), help);
   assert.match(helps[0], /ｙ の係数.*符号が反対/);
   assert.ok(!helps[0].includes('答えは') && !helps[1].includes('答えは'), helps.join('|'));
-  assert.equal(helps[2], `答えは χ の係数が ${x}、ｙ の係数が ${Number(y) > 0 ? '+' : ''}${Number(y)}。入れて判定しよう。`);
+  assert.equal(helps[2], `${typed}答えは χ の係数が ${x}、ｙ の係数が ${Number(y)}。入れて判定しよう。`);
   drill.judge(x, y);
   assert.equal(drill.screen().help, '');
 });
@@ -321,7 +334,7 @@ test('a sheet checked from its key ends with the paper\'s result, and comes back
     else drill.judge(printed.resultX, printed.resultY);
   });
   const screen = drill.screen();
-  assert.equal(screen.sheetLine, '12 問中 9 問 ○。まちがえた問題：(3) (7) (10)');
+  assert.equal(screen.sheetLine.split('\n')[0], '12\u00a0問中 9\u00a0問 ○。まちがえた問題：(3) (7) (10)');
   assert.equal(screen.againShown, true);
   assert.deepEqual(address(screen), { at: '13', marks: 'ooxoooxooxoo' });
   for (const { progress, place } of reloads) {
@@ -331,10 +344,30 @@ test('a sheet checked from its key ends with the paper\'s result, and comes back
     assert.equal(again.screen().heading, `第${place}問`);
     assert.equal(again.screen().nextShown, true);
   }
-  drill.again();
-  assert.equal(drill.screen().heading, '第3問');
   const done = new temarik.DrillBehaviour('101', '12', null, address(screen));
   assert.equal(done.screen().sheetLine, screen.sheetLine);
+  // The wrong ones again: the address keeps their round, and a reload
+  // comes back to it.
+  drill.again();
+  assert.equal(drill.screen().heading, '第3問');
+  drill.judge(key[2].resultX, String(-Number(key[2].resultY)));
+  assert.deepEqual(address(drill.screen()), { at: '3', marks: 'ooxoooxooxoo', redo: 'x' });
+  drill.next();
+  const redone = new temarik.DrillBehaviour('101', '12', null, address(drill.screen()));
+  redone.pose();
+  assert.equal(redone.screen().heading, '第7問');
+  redone.judge(key[6].resultX, key[6].resultY);
+  redone.pose();
+  redone.judge(key[9].resultX, key[9].resultY);
+  assert.equal(redone.screen().sheetLine.split('\n')[1], 'やり直し 3\u00a0問中 2\u00a0問 ○。');
+  assert.equal(redone.screen().focusTo, 'Again');
+});
+
+test('marks an address cannot hold start the sheet again, saying so', () => {
+  const drill = new temarik.DrillBehaviour('101', '12', null, { marks: 'zzz', at: '2' });
+  assert.equal(drill.screen().sheetLine, 'アドレスの答え合わせの進み具合が読み取れませんでした。(1) から始めます。\nNo.101 (1)/12');
+  drill.pose();
+  assert.equal(drill.screen().heading, '第1問');
 });
 
 // The page hands each pointer's press through as three numbers; a slip in

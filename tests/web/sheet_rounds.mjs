@@ -74,10 +74,12 @@ async function posesAsPrinted(driver, problem, n) {
   expect(await captions(driver), `problem ${n}`).toEqual([`第${n}問`, ...problem.captions]);
 }
 
-async function answeredRight(driver, problem, n) {
+// After a sheet's last problem with some wrong, the focus goes to doing
+// those again (`focus`), not to 出題.
+async function answeredRight(driver, problem, n, focus = 'Command1') {
   await typeAnswer(driver, problem.answer);
   await driver.press('Enter');
-  await shows(driver, { verdict: '○', focus: 'Command1', heading: `第${n}問` }, `problem ${n}, the key's answer`);
+  await shows(driver, { verdict: '○', focus, heading: `第${n}問` }, `problem ${n}, the key's answer`);
 }
 
 async function answeredWrong(driver, problem, n) {
@@ -105,11 +107,21 @@ export async function playsTheSheet(driver, drillPage, { number, problems, ops }
     await posesAsPrinted(driver, problem, n);
     if (n === 1) expect((await look(driver)).news).toContain(`No.${number}`);
     if (n === 1 || n === problems) await answeredWrong(driver, problem, n);
-    await answeredRight(driver, problem, n);
+    await answeredRight(driver, problem, n, n === problems ? 'Again' : 'Command1');
   }
-  // The news of the last right answer says the sheet is done.
+  // The news of the last right answer says the sheet is done; Enter does
+  // the wrong ones again, which end with their own line.
   expect((await look(driver)).news).toContain(`No.${number}`);
-  await driver.press('Enter');
+  const redone = [1, problems].filter((n, i, all) => all.indexOf(n) === i);
+  for (const [i, n] of redone.entries()) {
+    await driver.press('Enter');
+    await shows(driver, { heading: `第${n}問`, focus: 'Text1', verdict: '' }, `problem ${n} again`);
+    await answeredRight(driver, printed.problems[n - 1], n, i + 1 === redone.length ? 'Again' : 'Command1');
+  }
+  const redoLine = `やり直し ${redone.length}\u00a0問中 ${redone.length}\u00a0問 ○。`;
+  expect(await driver.evaluate(() => document.getElementById('SheetLine').textContent)).toContain(redoLine);
+  // 出題 goes on to the drill's own problems.
+  await driver.click('Command1');
   await shows(driver, { heading: `第${problems + 1}問`, focus: 'Text1', verdict: '' });
   if (ops) expect((await captions(driver))[1], 'the drill\'s own problem').toBe(ops === 'add' ? '＋)' : '－)');
 }

@@ -97,12 +97,12 @@ test.describe('a screen reader on the worked example', () => {
     await page.keyboard.press('Enter');
     await expect(page.locator('#Reading14')).toHaveText('不正解');
     await expect(page.locator('#Reading14')).toHaveAccessibleDescription('判定の結果');
-    // The verdict first, then what went wrong: the ｙ column, with the
-    // wrong sign.
+    // The verdict first, then the answer as typed (the boxes are emptied)
+    // and what went wrong: the ｙ column, with the wrong sign.
     await expect(d.announcer).toHaveText(
-      /^\s*不正解。同じ問題をもう一度。χ の係数は合っています。ｙ の係数を見直そう。ｙ の係数は、大きさは合っていますが、符号が反対です。\s*$/);
+      /^\s*不正解。同じ問題をもう一度。あなたの答え：4\u2060χ \+\u20605\u2060ｙ\sχ の係数は合っています。ｙ の係数を見直そう。ｙ の係数は、絶対値は合っていますが、符号が反対です。\s*$/);
     await expect(page.locator('#HelpText')).toHaveText(
-      'χ の係数は合っています。ｙ の係数を見直そう。ｙ の係数は、大きさは合っていますが、符号が反対です。');
+      'あなたの答え：4\u2060χ +\u20605\u2060ｙ\nχ の係数は合っています。ｙ の係数を見直そう。ｙ の係数は、絶対値は合っていますが、符号が反対です。');
 
     await typeAnswer(driver, { x: '4', y: '-5' });
     await page.keyboard.press('Enter');
