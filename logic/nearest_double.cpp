@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <optional>
-#include <utility>
 #include <vector>
 
 namespace temarik {
@@ -95,10 +93,11 @@ double Exactly(std::uint64_t q, int exponent) {
         exponent -= shift;
     }
     if (exponent > 971) return std::numeric_limits<double>::infinity();
-    // A subnormal's exponent field is 0 and q's 2^52 bit is not set; a normal
-    // double's 2^52 bit adds the one that its field holds over the
-    // subnormals', and q = 2^53, carried out of rounding, adds two: in each
-    // case one sum gives the bits, 2^1024 among them the infinity's.
+    // The bits are the exponent field, taken one low, plus q: a normal q's
+    // 2^52 bit (the leading 1, which a double does not store) raises the
+    // field by that one, a subnormal has no such bit and keeps its field 0,
+    // and a q of 2^53, carried out of rounding, raises it by two, at the top
+    // to the infinity's.
     const std::uint64_t bits = (static_cast<std::uint64_t>(exponent + 1074) << 52) + q;
     double value;
     std::memcpy(&value, &bits, sizeof value);
@@ -137,12 +136,12 @@ struct Decimal {
 };
 
 // Past 768 significant digits no digit can move the rounding but by being
-// there, so the rest count as one 1 beyond them. 768 is the most any
-// halfway point between neighbouring doubles has (the one above
-// (2^53 - 1) × 2^-1074, just over the smallest normal double, has that
-// many): a number that differs from its first 768 digits differs from them
-// on the same side of every halfway point, and so does that 1. The 12 past
-// 768 are a margin; they cost nothing.
+// there, so the rest count as one 1 beyond them. 768 is the most that any
+// halfway point between neighbouring doubles has (the one above the largest
+// double below 2^-1021 has that many), so none lies strictly between a
+// number's first 768 digits and the number, nor between those digits and
+// those digits with that 1: the three round alike. 780 keeps a margin over
+// 768, at no cost.
 constexpr std::int64_t kDecidingDigits = 780;
 
 // The digits before any "e": leading zeros count only to the power, and
@@ -186,23 +185,36 @@ std::int64_t ExponentOf(std::string_view exponent, std::int64_t bound) {
     return negative ? -magnitude : magnitude;
 }
 
+// How far an exponent's magnitude is read: its digits stand at most the
+// text's length from the point, so an exponent 400 past that length puts the
+// number over 400 powers of ten past the doubles whichever way the digits
+// move it, where its true value lies too, and it reads the same held there.
+// (The length is held where ten times the bound still fits 64 bits: no text
+// in memory is that long.)
+std::int64_t ExponentBound(std::size_t textLength) {
+    constexpr std::uint64_t kLongest = std::uint64_t{1} << 58;
+    const std::uint64_t length = textLength;
+    return static_cast<std::int64_t>(std::min(length, kLongest)) + 400;
+}
+
 // A whole number of 15 digits or fewer and a power of ten a double holds
 // exactly: one correctly rounded product or quotient.
-std::optional<double> SmallExactly(const Decimal& decimal) {
+bool SmallExactly(const Decimal& decimal, double& value) {
     static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const std::int64_t power = decimal.power;
-    if (decimal.count > 15 || power < -22 || power > 22) return std::nullopt;
+    if (decimal.count > 15 || power < -22 || power > 22) return false;
     double whole = 0;
     for (std::size_t k = decimal.digits.size(); k-- > 0;)
         whole = whole * 4294967296.0 + decimal.digits[k];
-    return power >= 0 ? whole * kPowers[power] : whole / kPowers[-power];
+    value = power >= 0 ? whole * kPowers[power] : whole / kPowers[-power];
+    return true;
 }
 
-// digits × 10^power, power at least 0: its top 64 bits, and whether any
-// below them is set.
-double WholeNumber(Big digits, int power) {
+// digits × 10^power, power at least 0, rounded from its top 64 bits and
+// whether any below them is set. The digits are worked on in place.
+double WholeNumber(Big& digits, int power) {
     TimesPowerOfTen(digits, power);
     const int length = BitLength(digits);
     const int drop = length > 64 ? length - 64 : 0;
@@ -218,8 +230,9 @@ double WholeNumber(Big digits, int power) {
     return Rounded(q, inexact, drop);
 }
 
-// digits / 10^places, as a quotient of 63 or 64 bits and what is left.
-double Quotient(Big digits, int places) {
+// digits / 10^places, rounded from a quotient of 63 or 64 bits and whether
+// anything is left. The digits are worked on in place.
+double Quotient(Big& digits, int places) {
     Big divisor{1};
     TimesPowerOfTen(divisor, places);
     const int shift = 63 + BitLength(divisor) - BitLength(digits);
@@ -242,26 +255,21 @@ double Quotient(Big digits, int places) {
 }  // namespace
 
 double NearestDouble(std::string_view text) {
-    const std::size_t e = std::min(text.find('e'), text.size());
-    Decimal decimal = MantissaOf(text.substr(0, e));
-    // The digits stand at most the text's length from the point, so an
-    // exponent 400 past that length puts the number 400 powers of ten
-    // past the doubles whichever way the digits move it, as its true
-    // value is: it reads the same held there. The length is held to
-    // where ten times the bound stays inside 64 bits, which no text in
-    // memory reaches.
-    const auto length = static_cast<std::int64_t>(
-        std::min<std::size_t>(text.size(), std::numeric_limits<std::int64_t>::max() / 16));
-    if (e < text.size()) decimal.power += ExponentOf(text.substr(e + 1), length + 400);
+    std::size_t e = 0;
+    while (e < text.size() && text[e] != 'e') ++e;
+    Decimal decimal = MantissaOf({text.data(), e});
+    if (e < text.size())
+        decimal.power +=
+            ExponentOf({text.data() + e + 1, text.size() - e - 1}, ExponentBound(text.size()));
     if (decimal.count == 0) return 0.0;
     const std::int64_t place = decimal.count + decimal.power;
     if (place > 310) return std::numeric_limits<double>::infinity();
     if (place < -324) return 0.0;
     // From here on power lies within [-324 - 781, 310]: an int holds it.
-    if (const std::optional<double> small = SmallExactly(decimal)) return *small;
+    if (double small; SmallExactly(decimal, small)) return small;
     const int power = static_cast<int>(decimal.power);
-    if (power >= 0) return WholeNumber(std::move(decimal.digits), power);
-    return Quotient(std::move(decimal.digits), -power);
+    if (power >= 0) return WholeNumber(decimal.digits, power);
+    return Quotient(decimal.digits, -power);
 }
 
 }  // namespace temarik
