@@ -258,8 +258,8 @@ TEST(ReadLeadingNumberBitsTest, SeededRandomTextsReadAsTheTrustedReaderReadsThem
     EXPECT_GE(reached.pastDecidingDigits, 1000u);
     // Pinned, so that the desktop's run and the page's each must draw these
     // texts and read them to these bits: two builds that agreed with
-    // fast_float on different texts would pass the checks above. A change
-    // to the drawing changes the first; the reader's own results, the second.
+    // fast_float on different texts would pass the checks above. A change to
+    // the drawing changes both; pin them again only once both builds agree.
     EXPECT_EQ(texts.Hex(), "639e603ce8f688c7");
     EXPECT_EQ(readings.Hex(), "38e47ef2a1da08e5");
 }
@@ -313,7 +313,7 @@ TEST(ReadLeadingNumberBitsTest, LeavesTheCallersErrnoAsItWas) {
          }) {
         errno = EDOM;
         ReadLeadingNumber(text);
-        EXPECT_EQ(errno, EDOM) << Utf8(text);
+        EXPECT_EQ(errno, EDOM) << Shown(text);
     }
 }
 
