@@ -73,6 +73,8 @@ std::string Utf8(std::u16string_view text) {
     return out;
 }
 
+const double kBeyondDoubles = std::numeric_limits<double>::infinity();
+
 std::string Hex(double value) {
     char text[40];
     std::snprintf(text, sizeof text, "%a", value);
@@ -254,19 +256,64 @@ TEST(ReadLeadingNumberBitsTest, SeededRandomTextsReadAsTheTrustedReaderReadsThem
     EXPECT_GE(reached.subnormal, 1000u);
     EXPECT_GE(reached.underflowed, 1000u);
     EXPECT_GE(reached.pastDecidingDigits, 1000u);
-    // The same in the desktop's and the page's runs, as their logs show.
-    std::printf("digests of the texts %s and of their readings %s\n", texts.Hex().c_str(),
-                readings.Hex().c_str());
+    // Pinned, so that the desktop's run and the page's each must draw these
+    // texts and read them to these bits: two builds that agreed with
+    // fast_float on different texts would pass the checks above. A change to
+    // the drawing changes both; pin them again only once both builds agree.
+    EXPECT_EQ(texts.Hex(), "639e603ce8f688c7");
+    EXPECT_EQ(readings.Hex(), "38e47ef2a1da08e5");
+}
+
+// A paste may carry a long run of digits and a long exponent that, each
+// past any double, together write a plain number.
+TEST(ReadLeadingNumberBitsTest, LongDigitRunsOffsetLongExponents) {
+    const std::u16string zeros(100000, u'0');
+    struct Case {
+        std::u16string text;
+        double value;
+    };
+    Mismatches mismatches;
+    for (const Case& c : std::vector<Case>{
+             {u"4" + zeros + u"e-1000000", 0},
+             {u"4" + zeros + u"e-100001", 0.4},
+             {u"4" + zeros + u"e-99999999999999999999", 0},
+             {u"4" + zeros + u"e-100325", 0},
+             {u"4" + zeros + u"e-100324", 4e-324},
+             {u"4" + zeros + u"e-100323", 4e-323},
+             {u"0." + zeros + u"4e100001", 4},
+             {u"0." + zeros + u"4e1000001", kBeyondDoubles},
+             {u"-0." + zeros + u"4e1000001", -kBeyondDoubles},
+             {u"0." + zeros + u"17976931348623157e100309", 1.7976931348623157e308},
+             {u"0." + zeros + u"4e99999999999999999999", kBeyondDoubles},
+             {u"0." + zeros + u"4e-99999999999999999999", 0},
+         }) {
+        mismatches.Check(c.text, ReadLeadingNumber(c.text), c.value);
+    }
+    EXPECT_EQ(mismatches.count(), 0u) << mismatches.shown();
 }
 
 // A failed conversion is no error to the caller: the reader gives what it
 // can and leaves errno alone, as strtod would not.
 TEST(ReadLeadingNumberBitsTest, LeavesTheCallersErrnoAsItWas) {
-    for (const std::u16string& text :
-         std::vector<std::u16string>{u"1e999", u"1e-999", u"4e-320", u"2.5", u"x"}) {
+    for (const std::u16string& text : std::vector<std::u16string>{
+             u"1e999",
+             u"1e-999",
+             u"1e-400",
+             u"4e-320",
+             u"4.9e-324",
+             u"2.4703282292062328e-324",
+             u"2.4703282292062327e-324",
+             u"1.8e308",
+             u"-1.8e308",
+             u"1.7976931348623158e308",
+             u"1.7976931348623159e308",
+             u"4" + std::u16string(100000, u'0') + u"e-1000000",
+             u"2.5",
+             u"x",
+         }) {
         errno = EDOM;
         ReadLeadingNumber(text);
-        EXPECT_EQ(errno, EDOM) << Utf8(text);
+        EXPECT_EQ(errno, EDOM) << Shown(text);
     }
 }
 
@@ -387,6 +434,9 @@ TEST(ReadLeadingNumberBitsTest, HalfwayPointsRoundToEvenAndAHairOffThemToTheNear
         1,
         kFractionBits,
         kFractionBits + 1,
+        // The halfway point above it has 768 significant digits, the most
+        // any has.
+        (std::uint64_t{1} << 53) - 1,
         BitsOf(1.0),
         BitsOf(9007199254740992.0),
         BitsOf(kMax) - 1,

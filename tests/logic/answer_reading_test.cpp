@@ -62,6 +62,13 @@ TEST(ReadLeadingNumberTest, ReadsTheLeadingNumberLeniently) {
              {u"-1e999", -kInf},
              {u"0e999999999", 0},
              {u"1e99999999999999999999", kInf},
+             {u"1.8e308", kInf},
+             {u"1.7976931348623158e308", std::numeric_limits<double>::max()},
+             {u"2.2250738585072011e-308", 2.2250738585072009e-308},
+             {u"2.2250738585072012e-308", std::numeric_limits<double>::min()},
+             {u"4.9e-324", std::numeric_limits<double>::denorm_min()},
+             {u"2.4703282292062328e-324", std::numeric_limits<double>::denorm_min()},
+             {u"2.4703282292062327e-324", 0},
          }) {
         EXPECT_EQ(ReadLeadingNumber(r.text), r.value) << ::testing::PrintToString(r.text);
     }
