@@ -7,6 +7,19 @@ import { openDrillAt } from './sheet_rounds.mjs';
 
 export const TARGETS = ['Command1', 'Command2', 'Text1', 'Text2', 'Next', 'Again'];
 
+// The scale and the stage (in the drill's pixels) the page lays out for a
+// viewport, the drill with the room for its help: the largest scale at
+// which both fit, unless that makes the targets, 33 px high, smaller than
+// 24 CSS px; then the room gives way, and the drill keeps 0.73 (or the
+// largest at which it fits alone, if smaller).
+export function stageFor({ width, height }) {
+  const [roomWidth, roomHeight] = width * 397 >= height * 448 ? [160, 0] : [0, 150];
+  const withRoom = Math.min(width / (288 + roomWidth), height / (247 + roomHeight));
+  const alone = Math.min(width / 288, height / 247);
+  const scale = Math.max(withRoom, Math.min(alone, 0.73));
+  return { scale, stage: [Math.min(288 + roomWidth, width / scale), Math.min(247 + roomHeight, height / scale)] };
+}
+
 // The boxes of the ids shown now, with the drill's and the help's, and the
 // viewport's size.
 function boxesNow(driver) {
