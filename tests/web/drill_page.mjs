@@ -111,7 +111,7 @@ function xCoefficient(text) {
 }
 
 // A ｙ-column caption always carries its sign: "+" is 1 and "-" is -1.
-function yCoefficient(text) {
+export function yCoefficient(text) {
   if (text === '+') return 1;
   if (text === '-') return -1;
   return strictInteger(text);
@@ -158,9 +158,12 @@ export async function rightAnswer(driver) {
   return rightAnswerTo(await shownProblem(driver));
 }
 
-// A wrong answer: the right ｙ coefficient, off by one.
+// A wrong answer: the right ｙ coefficient, off by one, whether the right
+// answer is worked out (rightAnswerTo) or read from a printed key, where 1
+// and -1 are a lone sign and the box also takes an empty ｙ for 1.
 export function wrongAnswerTo(answer) {
-  return { x: answer.x, y: String(Number(answer.y) + 1) };
+  const y = answer.y === '' ? 1 : yCoefficient(answer.y);
+  return { x: answer.x, y: String(y + 1) };
 }
 
 // The same text in full-width digits and signs, as a Japanese input method

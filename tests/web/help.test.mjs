@@ -5,7 +5,7 @@
 // sheet played from its printed key ends with the paper's result, comes
 // back after a reload, and `hints=0` gives the plain ○/×.
 import { test, expect } from './fixtures.mjs';
-import { look, poll, rightAnswer, shownProblem, shows, typeAnswer } from './drill_page.mjs';
+import { look, poll, rightAnswer, shownProblem, shows, typeAnswer, wrongAnswerTo, yCoefficient } from './drill_page.mjs';
 import { openDrillAt, printedSheet, SIZES, skipNarrowerThanWebKitGTK } from './sheet_rounds.mjs';
 
 // The help and the sheet's check as the learner sees them.
@@ -106,7 +106,7 @@ for (const { device, viewport } of SIZES) {
       await shows(driver, { heading: '第1問', focus: 'Text1' });
       const problem = await shownProblem(driver);
       const right = await rightAnswer(driver);
-      const wrong = { x: right.x, y: String(Number(right.y) + 1) };
+      const wrong = wrongAnswerTo(right);
       const first = await judgedWrong(driver, wrong, 'first ×');
       expect(first.help).toContain('ｙ の係数を見直そう');
       const second = await judgedWrong(driver, wrong, 'second ×');
@@ -121,29 +121,46 @@ for (const { device, viewport } of SIZES) {
     });
 
     // The sheet as printed: (1) right, (2) wrong then right, (3) wrong
-    // then gone past with つぎへ, a reload on the way, (4) right.
+    // then gone past with つぎへ, a reload on the way, (4) right. Sheet
+    // No.123's key has (2) as -χ -ｙ, lone signs in both columns.
     test('a sheet checked from its key ends with the paper\'s result and comes back after a reload', async ({ driver }) => {
-      const printed = await printedSheet(driver, '?problems=4&sheets=1&from=101&answers=1');
-      await openDrillAt(driver, 'index.html', '?sheet=101&problems=4');
-      expect((await lookAtHelp(driver)).sheetLine).toBe('No.101 (1)/4');
-      const wrongTo = ({ x, y }) => ({ x, y: String(Number(y) + 1) });
+      const printed = await printedSheet(driver, '?problems=4&sheets=1&from=123&answers=1');
+      await openDrillAt(driver, 'index.html', '?sheet=123&problems=4');
+      expect((await lookAtHelp(driver)).sheetLine).toBe('No.123 (1)/4');
+      // The key's answer with its ｙ off by one, typed: the ｙ box then
+      // holds a coefficient the drill reads, one more than the key's (a
+      // key's 1 or -1 is a lone sign, which is no number to add to), and
+      // the help speaks of the ｙ column only: its own words at the first
+      // ×, its sum written out after.
+      const judgedWrongTo = async (key, message, { first }) => {
+        const wrong = wrongAnswerTo(key);
+        await typeAnswer(driver, wrong);
+        expect(yCoefficient((await look(driver)).y), message).toBe(yCoefficient(key.y) + 1);
+        await driver.press('Enter');
+        await shows(driver, { verdict: '×', focus: 'Text1', x: '', y: '' }, message);
+        const seen = await lookAtHelp(driver);
+        if (first) expect(seen.help, message).toMatch(/^χ の係数は合っています。ｙ の係数を見直そう。/);
+        else expect(seen.help, message).toMatch(/ｙ の係数は -?\d+\u00a0\+\u00a0\(?-?\d+\)?。$/);
+        expect(seen.help, message).not.toContain('χ の係数は ');
+        return seen;
+      };
       const pose = async (n) => {
         await driver.press('Enter');
         await shows(driver, { heading: `第${n}問`, focus: 'Text1', verdict: '' });
-        expect((await lookAtHelp(driver)).sheetLine).toBe(`No.101 (${n})/4`);
+        expect((await lookAtHelp(driver)).sheetLine).toBe(`No.123 (${n})/4`);
       };
       await pose(1);
       await judge(driver, printed.problems[0].answer);
       await shows(driver, { verdict: '○', focus: 'Command1' });
       await pose(2);
-      const paper = await judgedWrong(driver, wrongTo(printed.problems[1].answer), '(2)');
+      const paper = await judgedWrongTo(printed.problems[1].answer, '(2)', { first: true });
       expect(paper.next).toBe(true);
       expect(paper.news).toContain('つぎへ');
       await judge(driver, printed.problems[1].answer);
       await shows(driver, { verdict: '○', focus: 'Command1' });
       await pose(3);
       for (let k = 0; k < 4; ++k) {
-        const seen = await judgedWrong(driver, wrongTo(printed.problems[2].answer), `(3), × ${k + 1}`);
+        const seen = await judgedWrongTo(printed.problems[2].answer, `(3), × ${k + 1}`, { first: k === 0 });
         expect(seen.help, `× ${k + 1}`).not.toContain('答えは');
         expect(seen.next).toBe(true);
       }
@@ -152,7 +169,7 @@ for (const { device, viewport } of SIZES) {
       expect(new URLSearchParams(search).get('marks')).toBe('oxx');
       await driver.goto(new URL(`index.html${search}`, driver.baseURL).href);
       await poll(() => driver.evaluate(() => document.documentElement.dataset.ready)).toBe('1');
-      expect((await lookAtHelp(driver)).sheetLine).toBe('No.101 (3)/4');
+      expect((await lookAtHelp(driver)).sheetLine).toBe('No.123 (3)/4');
       await pose(3);
       expect((await lookAtHelp(driver)).next).toBe(true);
       await driver.click('Next');
@@ -173,7 +190,7 @@ for (const { device, viewport } of SIZES) {
       await judge(driver, printed.problems[2].answer);
       await shows(driver, { verdict: '○', focus: 'Command1' });
       expect((await lookAtHelp(driver)).sheetLine).toBe(end.sheetLine);
-      expect(await driver.evaluate(() => document.title)).toContain('No.101');
+      expect(await driver.evaluate(() => document.title)).toContain('No.123');
       await driver.press('Enter');
       await shows(driver, { heading: '第5問', focus: 'Text1', verdict: '' });
       expect((await lookAtHelp(driver)).sheetLine).toBe('');
@@ -207,13 +224,15 @@ for (const { device, viewport } of SIZES) {
 // Where the help stands: beneath the drill, or beside it on a screen wider
 // than tall, never over it, whole, with nothing to scroll, and つぎへ as
 // large to touch as 判定; with the longest words the first × can bring on a
-// printed sheet.
-for (const viewport of [
-  { width: 768, height: 1024 },
-  { width: 1024, height: 768 },
-  { width: 390, height: 844 },
-  { width: 844, height: 390 },
-  { width: 288, height: 247 },
+// printed sheet. In a viewport as small as the drill itself the help's
+// room gives way to keep the drill's targets large enough, and words
+// longer than the room scroll in their own box, above つぎへ still whole.
+for (const { viewport, wordsMayScroll = false } of [
+  { viewport: { width: 768, height: 1024 } },
+  { viewport: { width: 1024, height: 768 } },
+  { viewport: { width: 390, height: 844 } },
+  { viewport: { width: 844, height: 390 } },
+  { viewport: { width: 288, height: 247 }, wordsMayScroll: true },
 ]) {
   test(`in a ${viewport.width}×${viewport.height} viewport the help stands clear of the drill`, async ({ driver }) => {
     skipNarrowerThanWebKitGTK(driver, viewport);
@@ -239,7 +258,9 @@ for (const viewport of [
         help: box('Help'),
         next: box('Next'),
         judge: box('Command2'),
-        fits: help.scrollHeight <= help.clientHeight + 1 && text.scrollHeight <= text.clientHeight + 1,
+        fits: help.scrollHeight <= help.clientHeight + 1,
+        wordsFit: text.scrollHeight <= text.clientHeight + 1,
+        wordsScroll: getComputedStyle(text).overflowY === 'auto',
         scrolls: document.scrollingElement.scrollHeight > innerHeight || document.scrollingElement.scrollWidth > innerWidth,
         viewport: [innerWidth, innerHeight],
       };
@@ -255,6 +276,8 @@ for (const viewport of [
     }
     expect(next.bottom).toBeLessThanOrEqual(help.bottom + 0.5);
     expect(boxes.fits).toBe(true);
+    if (wordsMayScroll) expect(boxes.wordsScroll).toBe(true);
+    else expect(boxes.wordsFit).toBe(true);
     expect(boxes.scrolls).toBe(false);
     expect(next.height).toBeCloseTo(judgeBox.height, 0);
     expect(next.width).toBeGreaterThanOrEqual(judgeBox.width - 0.5);

@@ -4,6 +4,7 @@
 import { test, expect } from './fixtures.mjs';
 import { openDrill, poll } from './drill_page.mjs';
 import { pngPixels } from './png_pixels.mjs';
+import { expectTargetsAtLeast, targetBoxes } from './targets.mjs';
 
 // MiniBrowser's window will not go narrower than this.
 const WEBKITGTK_NARROWEST = 447;
@@ -144,6 +145,62 @@ for (const { name, query, stage } of PAGES) {
         }
       });
     }
+  });
+}
+
+// Every target at least 24 CSS pixels wide and high, as large as a
+// pointer needs, wherever the drill is played, with the help's room beside
+// or beneath it: the room gives way before the drill gets smaller than
+// that. 400 % of a 1280×720 window is the browser's zoom: a CSS pixel four
+// device pixels wide, and 320×180 of them. Chromium and Firefox are given
+// that viewport at four device pixels a pixel, as their zoom gives the
+// page; MiniBrowser zooms with its own key, Control and +, which goes up
+// to 3 in six presses of 1.2 times, so that a 956×538 window shows the
+// page the same 320×180 CSS pixels.
+const ZOOMS = [
+  { name: '400 % of a 1280×720 window', viewport: { width: 320, height: 180 }, scale: 4, webkitgtk: { window: { width: 956, height: 538 }, presses: 6 } },
+  { name: 'a 288×247 window', viewport: { width: 288, height: 247 }, scale: 1 },
+  { name: 'a phone on its side, 568×320', viewport: { width: 568, height: 320 }, scale: 2 },
+  { name: 'a 1280×720 window', viewport: { width: 1280, height: 720 }, scale: 1 },
+];
+
+for (const { name, viewport, scale, webkitgtk } of ZOOMS) {
+  test.describe(`at ${name}`, () => {
+    test.use({
+      viewport: async ({ engine }, use) => use(engine === 'webkitgtk' && webkitgtk ? webkitgtk.window : viewport),
+      deviceScaleFactor: async ({ engine }, use) => use(engine === 'webkitgtk' && webkitgtk ? 1 : scale),
+    });
+    test('every target is at least 24 px, and the drill is drawn as laid out', async ({ driver }) => {
+      test.skip(
+        driver.engine === 'webkitgtk' && !webkitgtk && viewport.width < WEBKITGTK_NARROWEST,
+        `MiniBrowser's window is never narrower than ${WEBKITGTK_NARROWEST} px`,
+      );
+      if (driver.engine === 'webkitgtk' && webkitgtk) {
+        await openDrill(driver);
+        await driver.zoomIn(webkitgtk.presses);
+      }
+      await poll(() => driver.evaluate(() => [innerWidth, innerHeight])).toEqual([viewport.width, viewport.height]);
+      const { boxes, form, help } = await targetBoxes(driver);
+      expectTargetsAtLeast(boxes, 24);
+      // The drill keeps its proportions, whole within the viewport, and
+      // the help stands clear of it.
+      const k = form.width / 288;
+      expect(form.height / 247).toBeCloseTo(k, 3);
+      for (const [id, b] of Object.entries(boxes)) {
+        expect.soft(b.right, id).toBeLessThanOrEqual(viewport.width + 0.5);
+        expect.soft(b.bottom, id).toBeLessThanOrEqual(viewport.height + 0.5);
+      }
+      expect(form.left).toBeGreaterThanOrEqual(-0.5);
+      expect(form.top).toBeGreaterThanOrEqual(-0.5);
+      expect(help.top >= form.bottom - 0.5 || help.left >= form.right - 0.5, JSON.stringify({ form, help })).toBe(true);
+      expect(help.right).toBeLessThanOrEqual(viewport.width + 0.5);
+      expect(help.bottom).toBeLessThanOrEqual(viewport.height + 0.5);
+      for (const id of ['Command1', 'Text1']) {
+        const wanted = LAYOUT.find((c) => c.id === id).box;
+        expect.soft(boxes[id].height, id).toBeCloseTo(wanted[3] * k, 1);
+        expect.soft(boxes[id].width, id).toBeCloseTo(wanted[2] * k, 1);
+      }
+    });
   });
 }
 

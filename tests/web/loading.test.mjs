@@ -3,6 +3,7 @@
 // the learner presses lost while the rules are still on their way.
 import { test, expect } from './fixtures.mjs';
 import { drill, holdBack, openDrill } from './drill_page.mjs';
+import { stageFor } from './targets.mjs';
 
 // These need Playwright's own page: its request routing, a context with
 // script turned off. WebKitGTK's WebDriver has neither.
@@ -72,9 +73,7 @@ test.describe('with no script at all', () => {
       // on a screen wider than 448 to 397): one side of the viewport
       // filled, centred on the other.
       const { form } = bare;
-      const [stageWidth, stageHeight] =
-        viewport.width * 397 >= viewport.height * 448 ? [448, 247] : [288, 397];
-      const scale = Math.min(viewport.width / stageWidth, viewport.height / stageHeight);
+      const { scale, stage: [stageWidth, stageHeight] } = stageFor(viewport);
       // Within a twentieth of a pixel: Gecko lays out in sixtieths of one.
       expect(form.width).toBeCloseTo(288 * scale, 1);
       expect(form.height).toBeCloseTo(247 * scale, 1);

@@ -7,7 +7,7 @@
 // from disk (tests/single_file/sheet_file.test.mjs); `drillPage` is the
 // page's name beside the print page.
 import { test, expect } from './fixtures.mjs';
-import { captions, look, poll, rightAnswer, shows, typeAnswer } from './drill_page.mjs';
+import { captions, look, poll, rightAnswer, shows, typeAnswer, wrongAnswerTo } from './drill_page.mjs';
 
 // MiniBrowser's window will not go narrower than this.
 const WEBKITGTK_NARROWEST = 447;
@@ -60,12 +60,6 @@ export async function printedSheet(driver, query, site = driver.baseURL) {
   });
 }
 
-// A wrong answer to a problem: the key's ｙ, off by one (a lone sign, the
-// key's 1 or -1, made 2 or -2).
-function wrongTo({ x, y }) {
-  return { x, y: y === '+' || y === '-' ? `${y}2` : String(Number(y) + 1) };
-}
-
 // 出題 by Enter, where the focus is at the start and after every right
 // answer; the problem posed is the sheet's `n`th, as printed.
 async function posesAsPrinted(driver, problem, n) {
@@ -83,7 +77,7 @@ async function answeredRight(driver, problem, n, focus = 'Command1') {
 }
 
 async function answeredWrong(driver, problem, n) {
-  await typeAnswer(driver, wrongTo(problem.answer));
+  await typeAnswer(driver, wrongAnswerTo(problem.answer));
   await driver.press('Enter');
   await shows(driver, { verdict: '×', focus: 'Text1', x: '', y: '' }, `problem ${n}, a wrong answer`);
   expect(await captions(driver), `problem ${n} after a wrong answer`).toEqual([`第${n}問`, ...problem.captions]);

@@ -358,6 +358,17 @@ export async function openSession(server, { width, height }, testInfo) {
     async screenshot() {
       return Buffer.from(await send('GET', '/screenshot'), 'base64');
     },
+    // MiniBrowser's own zoom key, Control and +, pressed `presses` times
+    // (1.2 times at a press, up to 3): the page zoomed as a person zooms
+    // it, its CSS pixels larger and fewer. The keys go through the X
+    // server, to the window given the keyboard for them.
+    async zoomIn(presses) {
+      const env = { ...process.env, DISPLAY: server.screen.display };
+      const xdotool = (...args) => execFileSync('xdotool', args, { env, encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] });
+      const [window] = xdotool('search', '--onlyvisible', '--class', 'MiniBrowser').trim().split('\n');
+      xdotool('windowfocus', '--sync', window);
+      for (let i = 0; i < presses; ++i) xdotool('key', 'ctrl+plus');
+    },
     async resizeTo({ width: w, height: h }) {
       // The window is the viewport plus MiniBrowser's own toolbar: grow it
       // by what the toolbar takes, found by measuring once. The page learns
