@@ -49,11 +49,17 @@ void CheckLeadingNumber(const std::u16string& text) {
     if (BitsOf(read) != BitsOf(TrustedReading(scanned))) std::abort();
 }
 
+// Enter signs the ｙ box's text without changing what it reads, in the ｙ
+// box and in the χ box alike (the same text may be typed in either).
 void CheckEnterInTheYBox(const std::u16string& text) {
-    const double before = temarik::ReadAnswerBox(text);
     const std::u16string pressed = temarik::PrefixPlus(text);
-    const double after = temarik::ReadAnswerBox(pressed);
-    if (std::isnan(before) || !(before == after)) std::abort();
+    for (const temarik::Column column : {temarik::Column::X, temarik::Column::Y}) {
+        const temarik::BoxReading before = temarik::ReadBox(text, column);
+        const temarik::BoxReading after = temarik::ReadBox(pressed, column);
+        if (std::isnan(before.value) || !(before.value == after.value)) std::abort();
+        // A box with a number in it reads as that number; with none, as 0.
+        if (before.content == temarik::BoxContent::NoNumber && before.value != 0) std::abort();
+    }
     if (pressed != text && pressed != u"+" + text) std::abort();
 }
 

@@ -8,20 +8,29 @@ import { test, expect } from './fixtures.mjs';
 import { look, poll, rightAnswer, shownProblem, shows, typeAnswer, wrongAnswerTo, yCoefficient } from './drill_page.mjs';
 import { openDrillAt, printedSheet, SIZES, skipNarrowerThanWebKitGTK } from './sheet_rounds.mjs';
 
-// The help and the sheet's check as the learner sees them.
-function lookAtHelp(driver) {
-  return driver.evaluate(() => {
+// The help and the sheet's check as the learner sees them: the answer as
+// typed (`typed`, the help's first line) and what went wrong (`help`), read
+// without the unseen word joiners that keep an expression on one line, and
+// the sheet's line; `shownHelp` is the help whole, as the news says it.
+async function lookAtHelp(driver) {
+  const seen = await driver.evaluate(() => {
     const $ = (id) => document.getElementById(id);
     return {
       sheetLine: $('SheetLine').checkVisibility() ? $('SheetLine').textContent : '',
-      help: $('HelpText').checkVisibility() ? $('HelpText').textContent : '',
+      shownHelp: $('HelpText').checkVisibility() ? $('HelpText').textContent : '',
       next: $('Next').checkVisibility(),
       again: $('Again').checkVisibility(),
       news: $('announcer').textContent.trim(),
       search: location.search,
     };
   });
+  const plain = seen.shownHelp.replace(/\u2060/g, '');
+  const [typed, ...rest] = plain ? plain.split('\n') : [''];
+  return { ...seen, typed, help: rest.join('\n') };
 }
+
+// The answer as the help shows it typed: "あなたの答え：5χ +16ｙ".
+const typedLine = ({ x, y }) => `あなたの答え：${x === '' ? '（空）' : `${x}χ`} ${y === '' ? '（空）' : `${y}ｙ`}`;
 
 async function judge(driver, answer) {
   await typeAnswer(driver, answer);
@@ -36,6 +45,8 @@ async function judgedWrong(driver, answer, message) {
 
 // The ｙ result as the answer row writes it.
 const signed = (n) => (Number(n) > 0 ? `+${Number(n)}` : String(Number(n)));
+// The ｙ box once Enter has signed it.
+const entered = (y) => (Number(y) > 0 && !y.startsWith('+') ? `+${y}` : y);
 
 for (const { device, viewport } of SIZES) {
   test.describe(`at ${device}'s size`, () => {
@@ -54,23 +65,27 @@ for (const { device, viewport } of SIZES) {
           name: 'a subtraction added',
           fits: (p) => p.sign < 0,
           answer: (p, right) => ({ x: String(p.a1 + p.a2), y: right.y }),
-          words: /^ｙ の係数は合っています。χ の係数を見直そう。χ の係数は、下の式の符号を変えずにたしたようです。/,
+          words: /^ｙ の係数は合っています。χ の係数を見直そう。χ の係数を、ひく式の符号を変えずにたしたようです。/,
         },
         {
           name: 'an addition subtracted',
           fits: (p) => p.sign > 0,
           answer: (p, right) => ({ x: right.x, y: String(p.b1 - p.b2) }),
-          words: /^χ の係数は合っています。ｙ の係数を見直そう。ｙ の係数は、ひき算をしたようです。この問題はたし算です。$/,
+          words: /^χ の係数は合っています。ｙ の係数を見直そう。ｙ の係数を、ひいて求めたようです。この問題はたし算です。$/,
         },
         {
           name: 'the wrong sign',
           fits: () => true,
           answer: (p, right) => ({ x: right.x, y: String(-Number(right.y)) }),
-          words: /ｙ の係数は、大きさは合っていますが、符号が反対です。$/,
+          words: /ｙ の係数は、絶対値は合っていますが、符号が反対です。$/,
         },
         {
           name: 'the answers swapped',
-          fits: (p, right) => right.x !== right.y,
+          // Not where a slip in each column explains the two numbers as well
+          // (3 and -3 typed as -3 and 3 is the subtraction taken the other
+          // way round), nor a coefficient the box writes as a lone sign.
+          fits: (p, right) => right.x !== right.y && Number(right.x) !== -Number(right.y) &&
+            ![right.x, right.y].some((t) => ['', '+', '-'].includes(t) || Math.abs(Number(t)) === 1),
           answer: (p, right) => ({ x: right.y, y: right.x }),
           words: /^χ と ｙ の答えが入れかわっています。/,
         },
@@ -90,9 +105,11 @@ for (const { device, viewport } of SIZES) {
           await shows(driver, { verdict: '○', focus: 'Command1' });
           [problem, right] = await pose();
         }
-        const seen = await judgedWrong(driver, slip.answer(problem, right), slip.name);
+        const answer = slip.answer(problem, right);
+        const seen = await judgedWrong(driver, answer, slip.name);
+        expect(seen.typed, slip.name).toBe(typedLine({ x: answer.x, y: entered(answer.y) }));
         expect(seen.help, slip.name).toMatch(slip.words);
-        expect(seen.news, slip.name).toBe(`不正解。同じ問題をもう一度。${seen.help}`);
+        expect(seen.news, slip.name).toBe(`不正解。同じ問題をもう一度。${seen.shownHelp}`);
         expect(seen.next).toBe(false);
         await judge(driver, right);
         await shows(driver, { verdict: '○', focus: 'Command1' });
@@ -111,11 +128,11 @@ for (const { device, viewport } of SIZES) {
       expect(first.help).toContain('ｙ の係数を見直そう');
       const second = await judgedWrong(driver, wrong, 'second ×');
       expect(second.help).toContain(`ｙ の係数は ${problem.b1}\u00a0+\u00a0`);
-      if (problem.sign < 0) expect(second.help).toContain('下の式の各項の符号を変えて');
+      if (problem.sign < 0) expect(second.help).toContain('ひく式の各項の符号を変えて加えます');
       for (const help of [first.help, second.help]) expect(help).not.toContain('答えは');
       const third = await judgedWrong(driver, wrong, 'third ×');
-      expect(third.help).toBe(`答えは χ の係数が ${Number(right.x)}、ｙ の係数が ${signed(right.y)}。入れて判定しよう。`);
-      expect(third.news).toContain(third.help);
+      expect(third.help).toBe(`答えは χ の係数が ${Number(right.x)}、ｙ の係数が ${Number(right.y)}。入れて判定しよう。`);
+      expect(third.news).toContain(third.shownHelp);
       await judge(driver, { x: String(Number(right.x)), y: signed(right.y) });
       await shows(driver, { verdict: '○', focus: 'Command1' });
     });
@@ -177,8 +194,10 @@ for (const { device, viewport } of SIZES) {
       await judge(driver, printed.problems[3].answer);
       await shows(driver, { verdict: '○', focus: 'Command1' });
       const end = await lookAtHelp(driver);
-      expect(end.sheetLine).toBe('4 問中 2 問 ○。まちがえた問題：(2) (3)');
-      expect(end.news).toContain(end.sheetLine);
+      const [result, choices] = end.sheetLine.split('\n');
+      expect(result).toBe('4\u00a0問中 2\u00a0問 ○。まちがえた問題：(2) (3)');
+      expect(choices).toContain('出題を押すと、プリントにない問題で練習を続けます。');
+      expect(end.news).toContain(result);
       expect(end.again).toBe(true);
       expect(new URLSearchParams(end.search).get('marks')).toBe('oxxo');
       // The wrong ones again, then the drill's own problems.
@@ -188,10 +207,12 @@ for (const { device, viewport } of SIZES) {
       await driver.press('Enter');
       await shows(driver, { heading: '第3問', focus: 'Text1', verdict: '' });
       await judge(driver, printed.problems[2].answer);
-      await shows(driver, { verdict: '○', focus: 'Command1' });
-      expect((await lookAtHelp(driver)).sheetLine).toBe(end.sheetLine);
+      // The round's own line beneath the paper's result, which stays.
+      await shows(driver, { verdict: '○', focus: 'Again' });
+      expect((await lookAtHelp(driver)).sheetLine).toBe(`${result}\nやり直し 2\u00a0問中 2\u00a0問 ○。\n${choices}`);
+      expect(new URLSearchParams((await lookAtHelp(driver)).search).get('redo')).toBe('oo');
       expect(await driver.evaluate(() => document.title)).toContain('No.123');
-      await driver.press('Enter');
+      await driver.click('Command1');
       await shows(driver, { heading: '第5問', focus: 'Text1', verdict: '' });
       expect((await lookAtHelp(driver)).sheetLine).toBe('');
       // The tab no longer names the sheet.
@@ -212,7 +233,7 @@ for (const { device, viewport } of SIZES) {
 
     test('an address whose sheet cannot be read says so and plays the drill', async ({ driver }) => {
       await openDrillAt(driver, 'index.html', '?sheet=abc&problems=12');
-      expect((await lookAtHelp(driver)).sheetLine).toBe('アドレスのプリントの番号が読めません。ふつうの問題で練習します。');
+      expect((await lookAtHelp(driver)).sheetLine).toMatch(/^アドレスのプリントの番号が読み取れませんでした。.*プリントにない問題で練習します。$/);
       await driver.press('Enter');
       await shows(driver, { heading: '第1問', focus: 'Text1' });
       await judge(driver, await rightAnswer(driver));
@@ -245,7 +266,7 @@ for (const { viewport, wordsMayScroll = false } of [
     const right = await rightAnswer(driver);
     const wrong = { x: String(-Number(right.x)), y: String(p.b1 - p.sign * p.b2) };
     const seen = await judgedWrong(driver, wrong, 'both columns');
-    expect(seen.help).toMatch(/χ の係数は、大きさは合っていますが.*ｙ の係数は、/);
+    expect(seen.help).toMatch(/χ の係数は、絶対値は合っていますが.*ｙ の係数を、/);
     const boxes = await driver.evaluate(() => {
       const box = (id) => {
         const r = document.getElementById(id).getBoundingClientRect();
