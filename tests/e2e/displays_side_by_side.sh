@@ -20,8 +20,10 @@ self=$(readlink -f "$0")
 root=$(readlink -f "$(dirname "$self")/../..")
 mark=_TEMARIK_SCREEN
 
+# Fails with what the screens' programs wrote.
 fail() {
     echo "FAIL: $*"
+    [ -z "${work:-}" ] || tail -n 20 "$work"/*.log
     exit 1
 }
 
@@ -108,21 +110,33 @@ victim_intact() {
 }
 victim_intact "before any other screen"
 
-# Each way the suite starts a screen: its name, then its command.
+# Each way the suite starts a screen, running "screen step DIR" on it.
+beside_with_display() { "$root/script/with-display" "$self" screen step "$1"; }
+beside_orca() { unshare --pid --fork --mount-proc "$root/script/with-display" "$self" screen step "$1"; }
+beside_offline() { "$root/script/offline" "$self" screen step "$1"; }
+# As tests/ime/run_ime.sh starts its session: as nobody, in a process
+# namespace, with a server of the session's own.
+beside_input_method() {
+    mkdir -m 700 "$1/run"
+    chmod 755 "$(dirname "$1")" && chmod 777 "$1"
+    chown nobody "$1/run"
+    XDG_RUNTIME_DIR=$1/run unshare --pid --fork --kill-child --mount-proc runuser -u nobody -- \
+        "$root/tests/ime/japanese_session.sh" -c \
+        'import subprocess, sys; sys.exit(subprocess.call(sys.argv[1:]))' "$self" screen step "$1"
+}
 cases=(
-    "a second screen (script/with-display)"
-    "$root/script/with-display"
-    "a screen in a process namespace, as the Orca rounds start theirs"
-    "unshare --pid --fork --mount-proc $root/script/with-display"
+    "a second screen (script/with-display)" beside_with_display
+    "a screen in a process namespace, as the Orca rounds start theirs" beside_orca
     "a screen for a run with no network (script/offline), as the teachers' files are opened"
-    "$root/script/offline"
+    beside_offline
+    "the input-method session's screen, as nobody (tests/ime/japanese_session.sh)"
+    beside_input_method
 )
 for ((i = 0; i < ${#cases[@]}; i += 2)); do
     name=${cases[i]}
     dir=$work/step-$i
     mkdir "$dir"
-    # shellcheck disable=SC2086 # the command is words
-    ${cases[i + 1]} "$self" screen step "$dir" >"$dir.log" 2>&1 &
+    "${cases[i + 1]}" "$dir" >"$dir.log" 2>&1 &
     step=$!
     wait_for_file "$dir/display" "$name"
     victim_intact "beside $name"
