@@ -16,8 +16,8 @@ beside: the pages the zip holds beside temarik/ (the guide and the two
 files that open from disk), written into FOLDER.
 
 hosts: what the zip's temarik/ carries besides the site for free static
-hosts, written into FOLDER: _headers, which Cloudflare Pages and Netlify
-read, with the types and cache lifetimes of docs/server/apache.conf for
+hosts, written into FOLDER: _headers, which Cloudflare Pages reads (Netlify
+documents the same format; it is not tested here), with the types and cache lifetimes of docs/server/apache.conf for
 each of the site's files, and .nojekyll, which tells GitHub Pages to
 publish the files as they are.
 

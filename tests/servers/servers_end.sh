@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Every server a suite starts ends with it (script/lib/own-processes.py): a
+# fake suite starts a site server the way Playwright starts its webServer,
+# detached in a session of its own where a process-group kill cannot reach
+# it, and the suite is then interrupted as script/repeat stops its load (TERM
+# to its group), as Ctrl+C stops it (INT), or ends by itself. Afterwards the
+# server's process is gone and its port is free.
+# Usage: servers_end.sh
+set -euo pipefail
+root=$(readlink -f "$(dirname "$0")/../..")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() {
+    echo "FAIL: $*"
+    exit 1
+}
+
+free_port() {
+    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+serving() { python3 -c 'import socket, sys; socket.create_connection(("127.0.0.1", int(sys.argv[1])), 1)' "$1" 2>/dev/null; }
+
+# The fake suite: its server detached, its pid in FILE, then waits (or ends
+# at once with "ends").
+if [ "${1:-}" = suite ]; then
+    setsid python3 -m http.server --bind 127.0.0.1 --directory "$work" "$2" >/dev/null 2>&1 &
+    echo $! >"$3"
+    for _ in $(seq 300); do serving "$2" && break; sleep 0.1; done
+    serving "$2" && touch "$3.up"
+    [ "$4" = ends ] || sleep 600
+    exit 0
+fi
+
+# How the suite ends: a signal to its process group, or none.
+for ending in TERM INT ends; do
+    port=$(free_port)
+    pidfile=$work/server-$ending
+    set -m
+    "$root/script/lib/own-processes.py" "$0" suite "$port" "$pidfile" "$ending" &
+    suite=$!
+    set +m
+    for _ in $(seq 300); do [ -e "$pidfile.up" ] && break; sleep 0.1; done
+    [ -e "$pidfile.up" ] || fail "the fake suite's server did not serve on port $port"
+    server=$(cat "$pidfile")
+    [ "$ending" = ends ] || kill -"$ending" -- "-$suite"
+    wait "$suite" || true
+    if kill -0 "$server" 2>/dev/null; then
+        kill "$server"
+        fail "the site server ($server) outlived its suite ($ending)"
+    fi
+    ! serving "$port" || fail "port $port still serves after the suite ($ending)"
+    echo "PASS: the suite's detached server ended with it ($ending)"
+done
