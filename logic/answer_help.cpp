@@ -80,8 +80,7 @@ std::u16string HiddenOneWords(int op, const ProblemColumn& c, double typed) {
 std::u16string SlipWords(Slip slip, int op, const ProblemColumn& c, double typed) {
     switch (slip) {
         case Slip::SignsNotChanged:
-            return u"を、ひく式の符号を変えずにたしたようです。ひき算は、ひく式の各項の符号を変"
-                   u"えて加えます。";
+            return u"を、ひく式の符号を変えずにたしたようです。";
         case Slip::SubtractedInAddition:
             return u"を、ひいて求めたようです。この問題はたし算です。";
         case Slip::WrongSign:

@@ -75,8 +75,7 @@ struct HelpCase {
 
 // The first × names the column and the slip in it, in the words given here.
 TEST(AnswerHelpTest, TheFirstWrongAnswerNamesTheColumnAndTheSlip) {
-    const std::u16string signs =
-        u"を、ひく式の符号を変えずにたしたようです。ひき算は、ひく式の各項の符号を変えて加えます。";
+    const std::u16string signs = u"を、ひく式の符号を変えずにたしたようです。";
     const std::u16string sign = u"は、絶対値は合っていますが、符号が反対です。";
     const std::u16string xWrong = u"ｙ の係数は合っています。χ の係数を見直そう。";
     const std::u16string yWrong = u"χ の係数は合っています。ｙ の係数を見直そう。";

@@ -192,7 +192,8 @@ for (const { device, viewport } of SIZES) {
       await driver.click('Next');
       await shows(driver, { heading: '第4問', focus: 'Text1', verdict: '' });
       await judge(driver, printed.problems[3].answer);
-      await shows(driver, { verdict: '○', focus: 'Command1' });
+      // Not 出題, which would leave the sheet and its result behind.
+      await shows(driver, { verdict: '○', focus: 'Again' });
       const end = await lookAtHelp(driver);
       const [result, choices] = end.sheetLine.split('\n');
       expect(result).toBe('4\u00a0問中 2\u00a0問 ○。まちがえた問題：(2) (3)');

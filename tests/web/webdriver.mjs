@@ -157,8 +157,13 @@ export async function startWebDriver(env = process.env) {
     processes: () => processTree(child.pid),
     // The driver and every browser it started: a browser stuck at its
     // start is not left behind.
+    // Once the driver has ended its number may already be another
+    // process's (numbers come round again within minutes on a busy
+    // machine): another suite's X server, say. Its browsers then belong to
+    // nobody here, and none is looked for under that number.
     stop: () => {
-      for (const { pid } of processTree(child.pid).reverse()) {
+      const running = child.exitCode === null && child.signalCode === null;
+      for (const { pid } of running ? processTree(child.pid).reverse() : []) {
         try {
           process.kill(pid, 'SIGKILL');
         } catch {}
