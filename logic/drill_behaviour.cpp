@@ -138,7 +138,7 @@ void DrillBehaviour::Judge(BoxTexts now, const std::optional<PointerPress>& pres
     } else {
         screen_.nextShown = sheetShown_.has_value();
         if (screen_.nextShown) screen_.announcement = SheetWrongAnnouncement();
-        if (!screen_.help.empty()) screen_.announcement += u"。" + screen_.help;
+        if (!screen_.help.empty()) screen_.announcement += u"。" + SpokenLines(screen_.help);
         screen_.focusTo = Focusable::Text1;
     }
     ShowProgress();

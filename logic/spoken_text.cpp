@@ -65,6 +65,13 @@ std::u16string SheetEndAnnouncement(std::uint32_t number, std::u16string_view re
                    SheetEndChoices(someWrong)});
 }
 
+std::u16string SpokenLines(std::u16string_view text) {
+    std::u16string spoken(text);
+    for (char16_t& c : spoken)
+        if (c == u'\n') c = u' ';
+    return spoken;
+}
+
 std::u16string SheetWrongAnnouncement() { return u"不正解。もう一度答えるか、つぎへで次の問題へ"; }
 
 }  // namespace temarik

@@ -31,6 +31,10 @@ std::u16string SheetTitle(std::uint32_t number);  // プリント No.101 の答�
 std::u16string SheetOpening(std::uint32_t number);  // プリント No.101 の答え合わせ。
 std::u16string SheetEndAnnouncement(std::uint32_t number, std::u16string_view result,
                                     bool someWrong);
+// Lines said as one: a screen reader speaks a text whole, and its news
+// should not stop at a line's end (the help's typed answer, its worked step).
+std::u16string SpokenLines(std::u16string_view text);
+
 // A × on a sheet, where the learner may also go on.
 std::u16string SheetWrongAnnouncement();
 

@@ -173,7 +173,8 @@ TEST_F(DrillBehaviourTest, EachWrongAnswerHelpsAStepFurther) {
         const std::u16string help = TypedAnswerLine(typed) + u"\n" +
                                     HelpText(drill_.state(), typed, static_cast<int>(i + 1), true);
         EXPECT_EQ(screen().help, help) << i;
-        EXPECT_EQ(screen().announcement, wrong + help) << i;
+        EXPECT_EQ(screen().announcement, wrong + SpokenLines(help)) << i;
+        EXPECT_EQ(screen().announcement.find(u'\n'), std::u16string::npos) << i;
         EXPECT_FALSE(screen().nextShown) << i;
         EXPECT_EQ(screen().sheetLine + screen().progress, u"") << i;
     }

@@ -122,7 +122,9 @@ TEST(SheetDrillTest, TheNewsNamesTheSheetAtItsFirstProblemAndAfterItsLast) {
         const std::u16string problem = ProblemAnnouncement(d.drill().state());
         EXPECT_EQ(d.screen().announcement, i == 0 ? SheetOpening(101) + problem : problem) << i;
         d.Answer(XCoefText(p.ResultX()), YCoefText(p.ResultY() + 1));
-        EXPECT_EQ(d.screen().announcement, SheetWrongAnnouncement() + u"。" + d.screen().help) << i;
+        EXPECT_EQ(d.screen().announcement,
+                  SheetWrongAnnouncement() + u"。" + SpokenLines(d.screen().help))
+            << i;
         EXPECT_NE(d.screen().help, u"") << i;
         d.Answer(XCoefText(p.ResultX()), YCoefText(p.ResultY()));
         const bool last = i + 1 == paper.size();

@@ -109,7 +109,7 @@ for (const { device, viewport } of SIZES) {
         const seen = await judgedWrong(driver, answer, slip.name);
         expect(seen.typed, slip.name).toBe(typedLine({ x: answer.x, y: entered(answer.y) }));
         expect(seen.help, slip.name).toMatch(slip.words);
-        expect(seen.news, slip.name).toBe(`不正解。同じ問題をもう一度。${seen.shownHelp}`);
+        expect(seen.news, slip.name).toBe(`不正解。同じ問題をもう一度。${seen.shownHelp.replace(/\n/g, ' ')}`);
         expect(seen.next).toBe(false);
         await judge(driver, right);
         await shows(driver, { verdict: '○', focus: 'Command1' });
@@ -132,7 +132,7 @@ for (const { device, viewport } of SIZES) {
       for (const help of [first.help, second.help]) expect(help).not.toContain('答えは');
       const third = await judgedWrong(driver, wrong, 'third ×');
       expect(third.help).toBe(`答えは χ の係数が ${Number(right.x)}、ｙ の係数が ${Number(right.y)}。入れて判定しよう。`);
-      expect(third.news).toContain(third.shownHelp);
+      expect(third.news).toContain(third.shownHelp.replace(/\n/g, ' '));
       await judge(driver, { x: String(Number(right.x)), y: signed(right.y) });
       await shows(driver, { verdict: '○', focus: 'Command1' });
     });

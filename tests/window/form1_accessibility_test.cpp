@@ -82,7 +82,8 @@ void Form1AccessibilityTest::verdictIsNewsWhereTheFocusGoes() {
     const QString help = QString::fromStdU16String(temarik::TypedAnswerLine({x, y}) + u"\n" +
                                                    temarik::HelpText(p, {x, y}, 1, true));
     QVERIFY(!help.isEmpty());
-    QCOMPARE(description("Text1"), QStringLiteral(u"不正解。同じ問題をもう一度。") + help);
+    QCOMPARE(description("Text1"),
+             QStringLiteral(u"不正解。同じ問題をもう一度。") + QString(help).replace(u'\n', u' '));
     QCOMPARE(spokenName("Label14"), QStringLiteral(u"不正解"));
 
     answer(RightAnswerTo(form_->drillState()));
