@@ -8,7 +8,7 @@ Run inside an X server and a D-Bus session: tests/e2e/run_e2e.sh does both.
 import sys
 import time
 
-from drill_window import fail, read_window, right_answer, running, wait_for, xdotool
+from drill_window import fail, read_window, right_answer, running, wait_for, walk, xdotool
 
 PROGRAM = sys.argv[1]
 # The middle of the place 出題 and 判定 share, in the window's pixels.
@@ -20,6 +20,15 @@ PAST_A_DOUBLE_CLICK = 1.2
 def settle(app):
     time.sleep(0.5)
     return read_window(app)
+
+
+def news_of_x_box(app):
+    """What a screen reader is told with the χ box: the news of the verdict
+    and the help after a ×."""
+    for node in walk(app):
+        if node.name == "答えの χ の係数":
+            return node.description
+    fail("no χ box")
 
 
 def main():
@@ -55,6 +64,23 @@ def main():
             lambda r: r if r[0].get("heading") == "第2問" else None)(read_window(app)))
         if names["button"] != {"判定"}:
             fail(f"a click after the double click did not pose: {names['button']}")
+
+        # A wrong answer leaves 判定 in its place and empties the boxes: the
+        # second click must not judge them, or a second × would bring the
+        # worked step before the first help was heard.
+        x, y = right_answer(cells)
+        xdotool("type", "--delay", "30", "--", str(x))
+        xdotool("key", "Return")
+        xdotool("type", "--delay", "30", "--", str(y + 1))
+        xdotool("key", "Return")
+        time.sleep(0.3)
+        xdotool("click", "--repeat", "2", "--delay", "50", "1")
+        cells, names = settle(app)
+        news = news_of_x_box(app)
+        if cells.get("verdict") != "不正解" or not news.startswith("不正解"):
+            fail(f"a wrong answer judged by a double click reads {cells.get('verdict')!r}: {news!r}")
+        if "見直そう" not in news or "各項の符号を変えて" in news or "係数どうし" in news:
+            fail(f"a double click on 判定 after a wrong answer judged twice: {news!r}")
     print("PASS")
 
 
