@@ -287,7 +287,7 @@ test('three × on a problem bring the column, the worked step and the answer', (
     const screen = drill.screen();
     assert.notEqual(screen.help, '');
     assert.ok(screen.announcement.startsWith('不正解'), screen.announcement);
-    assert.ok(screen.announcement.endsWith(screen.help), screen.announcement);
+    assert.ok(screen.announcement.endsWith(screen.help.replace(/\n/g, ' ')), screen.announcement);
     assert.equal(screen.nextShown, false);
     helps.push(screen.help);
   }
