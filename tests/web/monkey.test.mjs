@@ -166,11 +166,17 @@ test('random input keeps the drill sound', async ({ driver }) => {
       // Tab may have taken the keyboard out to the browser's toolbar. A
       // learner's click brings it back; Playwright's clicks in Firefox do
       // not (the page then gets the typed keys but no button press), so the
-      // answer waits until the keyboard is back in the page. (WebKitGTK's
-      // automated window never has the system's focus, yet takes every key.)
+      // learner's other way back is taken: Tab, through the toolbar and into
+      // the page. Until then the answer waits. (WebKitGTK's automated window
+      // never has the system's focus, yet takes every key.)
       if (driver.engine === 'firefox' && !seen.focused) {
-        recent.push('right answer put off: the keyboard is outside the page');
-        return;
+        let back = false;
+        for (let i = 0; i < 8 && !back; ++i) {
+          await driver.press('Tab');
+          back = await driver.evaluate(() => document.hasFocus());
+        }
+        recent.push(`the keyboard was outside the page; brought back: ${back}`);
+        if (!back) return;
       }
       const right = rightAnswerTo(problemFromCaptions(seen.captions));
       await driver.click('Text1');
