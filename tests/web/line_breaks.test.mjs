@@ -7,7 +7,8 @@
 // stay whole is told here from the words' meaning, read without the unseen
 // joiners the rules put in, so that a span the rules leave unjoined shows
 // as well as a joiner the browser ignores. Each text is the page's own,
-// brought by an answer made for it, and measured at every size in turn.
+// brought by an answer made for it, and measured at every size in turn,
+// and in every narrower room, as another face or a larger text wraps it.
 import fs from 'node:fs';
 import { test, expect } from './fixtures.mjs';
 import { fullWidth, rightAnswer, shownProblem, shows, typeAnswer, wrongAnswerTo } from './drill_page.mjs';
@@ -29,20 +30,60 @@ const SHOWN = ['390×844', '568×320'];
 const TERM = '[-+=()0-9χｙ＋－０-９…]+';
 
 // The spans a line must not break inside, on the text as the learner reads
-// it: a term, an expression or a sum with its " + "; a number with its
-// unit; a term said again with its 1.
+// it: a term, an expression or a sum with its " + "; a number and the
+// unit it counts; a term said again with its 1.
 const WHOLE = [
   { kind: 'an expression', pattern: new RegExp(`${TERM}(?: \\+ ${TERM})*`, 'g') },
-  { kind: 'a number and its unit', pattern: /[0-9]+ (?:問中|問|として|と|だけ)/g },
+  // The unit itself, a word of kana or kanji, may wrap as any such word.
+  { kind: 'a number and its unit', pattern: /[0-9]+ (?=問中|問|として|と|だけ)./g },
   { kind: 'a term and its 1 written out', pattern: /[-+]?[χｙ] は [-+]?1[χｙ]/g },
 ];
 
 const sizeName = ({ width, height }) => `${width}×${height}`;
 
-// Each character of a cell's text with the box the browser drew it in, or
-// null for a hidden cell; the viewport's size beside them.
-function drawnCharacters(ids) {
+// Where the browser begins each line of a cell's text, or null for a
+// hidden cell: the cell's characters, each one's width as shown (in the
+// page's own pixels, before the stage is scaled), and for each layout a
+// flag a character: "1" where a line begins with it (its top lower than the
+// drawn character before it by more than half a line), "0" on the same
+// line, "-" drawn nowhere (a blank a wrap swallowed, a line's end, an
+// unseen joiner). With `narrower`, also laid out in each narrower room down
+// to that width, a pixel at a time; the viewport's size beside them.
+function lineStarts({ ids, narrower }) {
   const range = document.createRange();
+  const characters = (cell) => {
+    const found = [];
+    const walker = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      for (let i = 0; i < node.data.length; ) {
+        const length = node.data.codePointAt(i) > 0xffff ? 2 : 1;
+        found.push({ node, start: i, end: i + length, char: node.data.slice(i, i + length) });
+        i += length;
+      }
+    }
+    return found;
+  };
+  const boxes = (chars) =>
+    chars.map(({ node, start, end, char }) => {
+      if (char === '\u2060' || char === '\n') return null;
+      range.setStart(node, start);
+      range.setEnd(node, end);
+      // WebKit gives a character that begins a line a second, empty box
+      // at the end of the line before.
+      const rects = [...range.getClientRects()];
+      return rects.find((r) => r.width > 0) ?? rects.find((r) => r.height > 0) ?? null;
+    });
+  const flags = (chars) => {
+    let before = null;
+    return boxes(chars)
+      .map((rect) => {
+        if (!rect) return '-';
+        const starts = before !== null && rect.top - before.top > before.height / 2;
+        before = rect;
+        return starts ? '1' : '0';
+      })
+      .join('');
+  };
   const cells = {};
   for (const id of ids) {
     const cell = document.getElementById(id);
@@ -50,54 +91,49 @@ function drawnCharacters(ids) {
       cells[id] = null;
       continue;
     }
-    const chars = [];
-    const walker = document.createTreeWalker(cell, NodeFilter.SHOW_TEXT);
-    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-      for (let i = 0; i < node.data.length; ) {
-        const length = node.data.codePointAt(i) > 0xffff ? 2 : 1;
-        range.setStart(node, i);
-        range.setEnd(node, i + length);
-        // WebKit gives a character that begins a line a second, empty box
-        // at the end of the line before.
-        const rects = [...range.getClientRects()];
-        const rect = rects.find((r) => r.width > 0) ?? rects.find((r) => r.height > 0);
-        chars.push({ char: node.data.slice(i, i + length), top: rect?.top ?? null, height: rect?.height ?? null });
-        i += length;
+    const chars = characters(cell);
+    const scale = cell.getBoundingClientRect().width / cell.offsetWidth;
+    const widths = boxes(chars).map((rect) => (rect ? rect.width / scale : 0));
+    const style = getComputedStyle(cell);
+    const own = cell.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const layouts = [{ room: own, shown: true, flags: flags(chars) }];
+    if (narrower) {
+      for (let width = Math.floor(own) - 1; width >= narrower; --width) {
+        cell.style.width = `${width}px`;
+        layouts.push({ room: width, shown: false, flags: flags(chars) });
       }
+      cell.style.width = '';
     }
-    cells[id] = chars;
+    cells[id] = { chars: chars.map((c) => c.char), widths, layouts };
   }
   return { cells, viewport: [innerWidth, innerHeight] };
 }
 
 // The text as read (no joiners, a no-break space as a blank), each character
-// marked where a line the browser wrapped begins: its top lower than the
-// character before it by more than half a line. A character drawn nowhere
-// (a blank the wrap swallowed) takes no part; a line of its own in the
-// text (its "\n") is no wrap.
-function wrapsIn(chars) {
+// marked where the browser wrapped the line before it; a line of its own
+// in the text (its "\n") is no wrap.
+function wrapsIn({ chars, widths }, flags) {
   const shown = [];
-  let before = null;
-  for (const { char, top, height } of chars) {
+  for (const [i, char] of chars.entries()) {
     if (char === '\u2060') continue;
     const read = char === '\u00a0' ? ' ' : char;
-    const drawn = top !== null && read !== '\n';
-    const newLine = drawn && before !== null && top - before.top > before.height / 2;
-    const wrap = newLine && shown.at(-1)?.char !== '\n';
-    shown.push({ char: read, drawn, wrap });
-    if (drawn) before = { top, height };
+    const wrap = flags[i] === '1' && shown.at(-1)?.char !== '\n';
+    shown.push({ char: read, width: widths[i], drawn: flags[i] !== '-', wrap });
   }
   return shown;
 }
 
-// The spans of WHOLE that a wrap falls strictly inside.
-function brokenSpans(shown) {
+// The spans of WHOLE that a wrap falls strictly inside. A span wider than
+// the room cannot stay on one line: what the browser does with it there,
+// run past the room's edge or break it, is its own choice.
+function brokenSpans(shown, room) {
   const text = shown.map((c) => c.char).join('');
   const broken = [];
   for (const { kind, pattern } of WHOLE) {
     for (const found of text.matchAll(pattern)) {
-      const inside = shown.slice(found.index + 1, found.index + found[0].length);
-      if (inside.some((c) => c.wrap)) broken.push(`${kind} "${found[0]}"`);
+      const span = shown.slice(found.index, found.index + found[0].length);
+      const fits = span.reduce((sum, c) => sum + c.width, 0) <= room;
+      if (fits && span.slice(1).some((c) => c.wrap)) broken.push(`${kind} "${found[0]}"`);
     }
   }
   return broken;
@@ -110,32 +146,51 @@ function sizesFor(driver) {
   return VIEWPORTS.filter(({ width }) => driver.engine !== 'webkitgtk' || width >= WEBKITGTK_NARROWEST);
 }
 
+// Another face than this machine's (an iPad's Hiragino, a Chromebook's
+// Noto) or a larger text setting wraps the same words elsewhere, as a
+// narrower room does: at the tablet's size, where the room is widest, the
+// words are also laid out in every narrower room down to this width, about
+// two thirds of the room beside the drill, so that a wrap comes at every
+// place it can.
+const SWEPT = SIZES[0].viewport;
+const NARROWEST_ROOM = 100;
+
 // The help and the sheet's line, read at every size: no span broken, every
 // character other than a blank drawn. Returns the text read and how many
-// wraps were seen, so that a test can tell it met wrapped text at all.
+// wraps the sizes themselves brought, so that a test can tell it met
+// wrapped text at all.
 async function wholeAtEverySize(driver, what) {
-  const broken = [];
+  const broken = new Map();
   let wraps = 0;
-  let read = {};
+  const read = {};
   for (const size of sizesFor(driver)) {
     await driver.setViewport(size);
-    const seen = await driver.evaluate(drawnCharacters, ['HelpText', 'SheetLine']);
+    const swept = sizeName(size) === sizeName(SWEPT);
+    const seen = await driver.evaluate(lineStarts, { ids: ['HelpText', 'SheetLine'], narrower: swept ? NARROWEST_ROOM : 0 });
     expect(seen.viewport, `${what}: the viewport`).toEqual([size.width, size.height]);
-    for (const [id, chars] of Object.entries(seen.cells)) {
-      if (!chars) continue;
-      const shown = wrapsIn(chars);
-      const undrawn = shown.filter((c) => !c.drawn && !/\s/.test(c.char)).map((c) => c.char);
-      expect(undrawn, `${what} at ${sizeName(size)}: #${id}'s characters drawn`).toEqual([]);
-      wraps += shown.filter((c) => c.wrap).length;
-      read[id] = shown.map((c) => c.char).join('');
-      for (const span of brokenSpans(shown)) broken.push(`${sizeName(size)} #${id}: ${span} broken in\n${marked(shown)}`);
+    for (const [id, cell] of Object.entries(seen.cells)) {
+      if (!cell) continue;
+      for (const { room, shown: asShown, flags } of cell.layouts) {
+        const shown = wrapsIn(cell, flags);
+        if (asShown) {
+          const undrawn = shown.filter((c) => !c.drawn && !/\s/.test(c.char)).map((c) => c.char);
+          expect(undrawn, `${what} at ${sizeName(size)}: #${id}'s characters drawn`).toEqual([]);
+          wraps += shown.filter((c) => c.wrap).length;
+          read[id] = shown.map((c) => c.char).join('');
+        }
+        for (const span of brokenSpans(shown, room)) {
+          const where = `${sizeName(size)}, ${asShown ? 'as shown' : `in a room ${room}px wide`}, #${id}`;
+          // Each span once, in the first room it broke in.
+          if (!broken.has(`${id} ${span}`)) broken.set(`${id} ${span}`, `${where}: ${span} broken in\n${marked(shown)}`);
+        }
+      }
     }
     if (process.env.TEMARIK_SHOTS === '1' && SHOWN.includes(sizeName(size))) {
       const name = `${what}-${sizeName(size)}.png`.replace(/[^\w×.-]+/g, '_');
       fs.writeFileSync(test.info().outputPath(name), await driver.screenshot());
     }
   }
-  expect.soft(broken, `${what}: spans broken across lines`).toEqual([]);
+  expect.soft([...broken.values()], `${what}: spans broken across lines`).toEqual([]);
   return { read, wraps };
 }
 
@@ -335,7 +390,6 @@ const NOTICES = [
 ];
 
 test('a notice on the sheet\'s address keeps its numbers whole on their lines', async ({ driver }) => {
-  test.setTimeout(120_000);
   for (const { query, line } of NOTICES) {
     await openDrillAt(driver, 'index.html', query);
     const seen = await wholeAtEverySize(driver, query);
