@@ -10,7 +10,7 @@ import { test, expect } from './fixtures.mjs';
 import { captions, look, poll, rightAnswer, shows, typeAnswer, wrongAnswerTo } from './drill_page.mjs';
 
 // MiniBrowser's window will not go narrower than this.
-const WEBKITGTK_NARROWEST = 447;
+export const WEBKITGTK_NARROWEST = 447;
 
 export const SIZES = [
   { device: 'a tablet', viewport: { width: 768, height: 1024 } },
