@@ -72,7 +72,7 @@ std::u16string HiddenOneWords(int op, const ProblemColumn& c, double typed) {
         meant = Joined({meant, meant.empty() ? u"" : u"、", written, kNoBreakSpace, u"は",
                         kNoBreakSpace, Unbroken(TermWithOne(c.column, term))});
     }
-    return Joined({u"で、係数の 1 が省かれた項 ", named, u" を 0", kNoBreakSpace,
+    return Joined({u"で、係数の 1\u00a0が省かれた項 ", named, u" を 0", kNoBreakSpace,
                    u"としたようです。", meant, u" のことです。"});
 }
 
@@ -164,8 +164,9 @@ std::u16string AnswerHelp(const DrillState& p) {
 }
 
 // A box's text as the learner typed it, without its blanks and cut short
-// when long, then its column's letter unless it ends with that already.
-constexpr std::size_t kShownUnits = 12;
+// when long (ten full-width characters fit the narrowest room the help
+// has), then its column's letter unless it ends with that already.
+constexpr std::size_t kShownUnits = 10;
 std::u16string TypedTerm(std::u16string_view typed, Column column) {
     std::u16string shown;
     for (const char16_t c : typed) {

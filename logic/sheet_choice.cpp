@@ -40,17 +40,17 @@ std::u16string SheetAddressNotice(std::optional<double> number, std::optional<do
     const std::optional<SheetChoice> sheet = ChooseSheet(number, problems);
     std::u16string notice;
     if (*number != sheet->number)
-        notice =
-            Joined({u"プリントの番号は ", NumberText(static_cast<int>(kFirstSheetNumber)),
-                    u" から ", NumberText(static_cast<int>(kLastSheetNumber)), u" までです。No.",
-                    NumberText(static_cast<int>(sheet->number)), u" の答え合わせをします。"});
+        notice = Joined({u"プリントの番号は ", NumberText(static_cast<int>(kFirstSheetNumber)),
+                         u"\u00a0から ", NumberText(static_cast<int>(kLastSheetNumber)),
+                         u"\u00a0までです。No.", NumberText(static_cast<int>(sheet->number)),
+                         u" の答え合わせをします。"});
     if (problems && !IsWhole(problems))
         return Joined({notice, u"アドレスの問題の数が読み取れませんでした。",
                        NumberText(sheet->problems), u" 問で答え合わせをします。"});
     if (problems && *problems != sheet->problems)
-        return Joined({notice, u"問題の数は ", NumberText(kMinSheetProblems), u" から ",
-                       NumberText(kMaxSheetProblems), u" までです。", NumberText(sheet->problems),
-                       u" 問で答え合わせをします。"});
+        return Joined({notice, u"問題の数は ", NumberText(kMinSheetProblems), u"\u00a0から ",
+                       NumberText(kMaxSheetProblems), u"\u00a0までです。",
+                       NumberText(sheet->problems), u" 問で答え合わせをします。"});
     return notice;
 }
 

@@ -96,12 +96,13 @@ TEST(AnswerHelpTest, TheFirstWrongAnswerNamesTheColumnAndTheSlip) {
         {"χ with the wrong sign", kSub, u"-4", u"-5", xWrong + u"χ の係数" + sign},
         {"the answers in each other's box", kSub, u"-5", u"4", swapped},
         {"-ｙ taken as 0", kSub, u"4", u"-4",
-         yWrong +
-             u"ｙ の係数で、係数の 1 が省かれた項 -\u2060ｙ を 0\u00a0としたようです。-\u2060ｙ"
-             u"\u00a0は\u00a0-\u20601\u2060ｙ のことです。"},
+         yWrong + u"ｙ の係数で、係数の 1\u00a0が省かれた項 -\u2060ｙ を "
+                  u"0\u00a0としたようです。-\u2060ｙ"
+                  u"\u00a0は\u00a0-\u20601\u2060ｙ のことです。"},
         {"the lower row's χ taken as 0", kSub, u"3", u"-5",
-         xWrong + u"χ の係数で、係数の 1 が省かれた項 -\u2060χ を 0\u00a0としたようです。-\u2060χ"
-                  u"\u00a0は\u00a0-\u20601\u2060χ のことです。"},
+         xWrong +
+             u"χ の係数で、係数の 1\u00a0が省かれた項 -\u2060χ を 0\u00a0としたようです。-\u2060χ"
+             u"\u00a0は\u00a0-\u20601\u2060χ のことです。"},
         {"χ of an addition subtracted", kAdd, u"-3", u"-4",
          xWrong + u"χ の係数を、ひいて求めたようです。この問題はたし算です。"},
         {"one away", kAdd, u"8", u"-4", xWrong + u"χ の係数は、おしい！ 1\u00a0だけちがいます。"},
@@ -209,15 +210,15 @@ TEST(AnswerHelpTest, TheAnswerAsTypedStaysInView) {
              {u" 4χ ", u"－ｙ", u"あなたの答え：4\u2060χ －\u2060ｙ"},
              {u"abc", u"\t", u"あなたの答え：a\u2060b\u2060c\u2060χ （空）"},
              {u"1234567890123456", u"1\n2",
-              u"あなたの答え：" + WithJoiners(u"123456789012…χ") + u" 1\u20602\u2060ｙ"},
+              u"あなたの答え：" + WithJoiners(u"1234567890…χ") + u" 1\u20602\u2060ｙ"},
          }) {
         EXPECT_EQ(TypedAnswerLine({c.x, c.y}), c.line) << c.x.size();
     }
     // A long paste is cut short between two characters, never inside one.
-    const std::u16string faces = u"12345678901\U0001F600";
+    const std::u16string faces = u"123456789\U0001F600";
     const std::u16string line = TypedAnswerLine({faces + u"9", u"1"});
     EXPECT_EQ(line.find(u'\xD83D'), std::u16string::npos);
-    EXPECT_NE(line.find(u"1\u2060…\u2060χ"), std::u16string::npos);
+    EXPECT_NE(line.find(u"9\u2060…\u2060χ"), std::u16string::npos);
 }
 
 TEST(AnswerHelpTest, ARightAnswerHasNoHelp) {

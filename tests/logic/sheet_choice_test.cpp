@@ -60,10 +60,11 @@ TEST(SheetChoiceTest, AnAddressTakenOtherwiseThanWrittenSaysSo) {
         u"アドレスのプリントの番号が読み取れませんでした。プリントの答え合わせは、プリントの QR "
         u"コードから開き直してください。今はプリントにない問題で練習します。";
     const std::u16string top =
-        u"プリントの番号は 1 から 99999 までです。No.99999 の答え合わせをします。";
+        u"プリントの番号は 1\u00a0から 99999\u00a0までです。No.99999 の答え合わせをします。";
     const std::u16string bottom =
-        u"プリントの番号は 1 から 99999 までです。No.1 の答え合わせをします。";
-    const std::u16string most = u"問題の数は 1 から 20 までです。20\u00a0問で答え合わせをします。";
+        u"プリントの番号は 1\u00a0から 99999\u00a0までです。No.1 の答え合わせをします。";
+    const std::u16string most =
+        u"問題の数は 1\u00a0から 20\u00a0までです。20\u00a0問で答え合わせをします。";
     struct Case {
         std::optional<double> number, problems;
         std::u16string notice;
@@ -82,7 +83,7 @@ TEST(SheetChoiceTest, AnAddressTakenOtherwiseThanWrittenSaysSo) {
              {0, 12, bottom},
              {-3, 12, bottom},
              {7, 21, most},
-             {7, 0, u"問題の数は 1 から 20 までです。1\u00a0問で答え合わせをします。"},
+             {7, 0, u"問題の数は 1\u00a0から 20\u00a0までです。1\u00a0問で答え合わせをします。"},
              {7, kNaN,
               u"アドレスの問題の数が読み取れませんでした。12\u00a0問で答え合わせをします。"},
              {100000, 21, top + most},

@@ -183,8 +183,8 @@ test('a sheet given by its address is posed as the print page prints it, then th
 // sheet the print page would have drawn for it: out of range to the
 // nearest end, a count that is no number to its usual 12, and no sheet
 // without a sheet number.
-const SHEET_RANGE = 'プリントの番号は 1 から 99999 までです。';
-const COUNT_RANGE = '問題の数は 1 から 20 までです。';
+const SHEET_RANGE = 'プリントの番号は 1\u00a0から 99999\u00a0までです。';
+const COUNT_RANGE = '問題の数は 1\u00a0から 20\u00a0までです。';
 const NO_COUNT = 'アドレスの問題の数が読み取れませんでした。12\u00a0問で答え合わせをします。';
 const NO_SHEET = /^アドレスのプリントの番号が読み取れませんでした。/;
 const ADDRESSES = [

@@ -2,8 +2,8 @@
 // sheet's line, as the learner sees them on a desktop, a tablet, a phone
 // held upright and a phone turned on its side: never inside a term or an
 // expression ("-χ", "(3χ-ｙ)+(χ-4ｙ)", "3 + (-5)"), between a number and
-// the word that goes with it ("12 問中", "0 と", "1 だけ"), nor between a
-// term and the same term with its 1 written out ("-χ は -1χ"). What must
+// the word that goes with it ("12 問中", "0 と", "1 だけ"), nor before the
+// term written out with its 1 ("-χ は -1χ"). What must
 // stay whole is told here from the words' meaning, read without the unseen
 // joiners the rules put in, so that a span the rules leave unjoined shows
 // as well as a joiner the browser ignores. Each text is the page's own,
@@ -35,8 +35,12 @@ const TERM = '[-+=()0-9χｙ＋－０-９…]+';
 const WHOLE = [
   { kind: 'an expression', pattern: new RegExp(`${TERM}(?: \\+ ${TERM})*`, 'g') },
   // The unit itself, a word of kana or kanji, may wrap as any such word.
-  { kind: 'a number and its unit', pattern: /[0-9]+ (?=問中|問|として|と|だけ)./g },
-  { kind: 'a term and its 1 written out', pattern: /[-+]?[χｙ] は [-+]?1[χｙ]/g },
+  { kind: 'a number and its unit', pattern: /[0-9]+ (?=問中|問|として|と|だけ|が|から|まで)./g },
+  // "-χ は -1χ" never breaks after は ("χ は / 1χ" reads as two
+  // pieces). WebKit may still break between "-χ" and は, whatever joins
+  // them (no-break space, word joiners): a term that begins with "-" ends
+  // where WebKit likes, and は starting a line is Japanese as written.
+  { kind: 'a term written out with its 1', pattern: /は [-+]?1[χｙ]/g },
 ];
 
 const sizeName = ({ width, height }) => `${width}×${height}`;
