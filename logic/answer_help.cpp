@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <vector>
 
 #include "joined_text.h"
 #include "line_breaks.h"
@@ -54,19 +53,26 @@ std::u16string Bracketed(int x, int y) {
 // The terms whose unwritten 1 taking as 0 makes the value typed: the upper
 // row's, the lower row's, or both where either would (χ and -χ added, 1
 // typed).
-std::vector<int> HiddenOnes(int op, const ProblemColumn& c, double typed) {
-    std::vector<int> terms;
-    if (std::abs(c.upper) == 1 && Is(typed, Combine(op, 0, c.lower))) terms.push_back(c.upper);
+struct HiddenTerms {
+    int terms[2];
+    int count = 0;
+};
+HiddenTerms HiddenOnes(int op, const ProblemColumn& c, double typed) {
+    HiddenTerms hidden;
+    if (std::abs(c.upper) == 1 && Is(typed, Combine(op, 0, c.lower)))
+        hidden.terms[hidden.count++] = c.upper;
     if (std::abs(c.lower) == 1 && Is(typed, Combine(op, c.upper, 0)) &&
-        (terms.empty() || terms[0] != c.lower))
-        terms.push_back(c.lower);
-    return terms;
+        (hidden.count == 0 || hidden.terms[0] != c.lower))
+        hidden.terms[hidden.count++] = c.lower;
+    return hidden;
 }
 
 // "項 χ を 0 としたようです。χ は 1χ のことです。", each term named.
 std::u16string HiddenOneWords(int op, const ProblemColumn& c, double typed) {
     std::u16string named, meant;
-    for (const int term : HiddenOnes(op, c, typed)) {
+    const HiddenTerms hidden = HiddenOnes(op, c, typed);
+    for (int i = 0; i < hidden.count; ++i) {
+        const int term = hidden.terms[i];
         const std::u16string written = Unbroken(WrittenTerm(c.column, term));
         named = Joined({named, named.empty() ? u"" : u"、", written});
         meant = Joined({meant, meant.empty() ? u"" : u"、", written, kNoBreakSpace, u"は",

@@ -242,7 +242,8 @@ void DrillBehaviour::ShowResult() {
     progress_.at = static_cast<int>(sheetProblems_.size()) + 1;
     std::u16string result = SheetResult(progress_.marks);
     const bool someWrong = progress_.marks.find(u'x') != std::u16string::npos;
-    if (progress_.redo && progress_.redo->size() == WrongPlaces(progress_.marks).size())
+    if (progress_.redo &&
+        progress_.redo->size() == WrongBefore(progress_.marks, progress_.marks.size()))
         result = Joined({result, u"\n", RedoResult(*progress_.redo)});
     screen_.sheetLine = Joined({result, u"\n", SheetEndChoices(someWrong)});
     screen_.againShown = someWrong;
@@ -264,8 +265,7 @@ std::u16string DrillBehaviour::SheetLineAt(int place) const {
 }
 
 std::size_t DrillBehaviour::RedoIndex(std::size_t index) const {
-    const std::vector<std::size_t> wrong = WrongPlaces(progress_.marks);
-    return static_cast<std::size_t>(std::find(wrong.begin(), wrong.end(), index) - wrong.begin());
+    return WrongBefore(progress_.marks, index);
 }
 
 bool DrillBehaviour::JudgedWrongInThisPass(std::size_t index) const {

@@ -11,7 +11,6 @@ constexpr char16_t kNoBreak = u'\u00a0';
 
 std::u16string Unbroken(std::u16string_view text) {
     std::u16string unbroken;
-    unbroken.reserve(text.size() * 2);
     for (const char16_t c : text) {
         const bool blank = c == u' ';
         // A no-break space keeps its neighbours by itself, and a joiner

@@ -38,23 +38,26 @@ std::optional<SheetProgress> ReadProgress(std::optional<std::u16string_view> mar
     const std::size_t judged = progress.marks.size();
     const bool onLast = judged > 0 && StillOn(progress.marks, at, judged - 1);
     progress.at = static_cast<int>(onLast ? judged : judged + 1);
-    const std::vector<std::size_t> wrong = WrongPlaces(progress.marks);
+    const std::size_t wrongs = WrongBefore(progress.marks, judged);
     const bool done = judged == static_cast<std::size_t>(problems);
-    if (!redo || !done || redo->size() > wrong.size() || !AllMarks(*redo)) return progress;
+    if (!redo || !done || redo->size() > wrongs || !AllMarks(*redo)) return progress;
     progress.redo = *redo;
     const std::size_t k = redo->size();
-    const bool onLastRedo = k > 0 && StillOn(*redo, at, wrong[k - 1]);
-    progress.at = static_cast<int>(onLastRedo         ? wrong[k - 1] + 1
-                                   : k < wrong.size() ? wrong[k] + 1
-                                                      : judged + 1);
+    const bool onLastRedo = k > 0 && StillOn(*redo, at, WrongPlace(progress.marks, k - 1));
+    progress.at = static_cast<int>(WrongPlace(progress.marks, onLastRedo ? k - 1 : k) + 1);
     return progress;
 }
 
-std::vector<std::size_t> WrongPlaces(std::u16string_view marks) {
-    std::vector<std::size_t> wrong;
+std::size_t WrongBefore(std::u16string_view marks, std::size_t index) {
+    std::size_t wrongs = 0;
+    for (std::size_t i = 0; i < index && i < marks.size(); ++i) wrongs += marks[i] == u'x';
+    return wrongs;
+}
+
+std::size_t WrongPlace(std::u16string_view marks, std::size_t k) {
     for (std::size_t i = 0; i < marks.size(); ++i)
-        if (marks[i] == u'x') wrong.push_back(i);
-    return wrong;
+        if (marks[i] == u'x' && k-- == 0) return i;
+    return marks.size();
 }
 
 std::u16string SheetPlace(std::uint32_t number, int place, int problems) {

@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "sheet_choice.h"
 
@@ -38,8 +37,12 @@ std::optional<SheetProgress> ReadProgress(std::optional<std::u16string_view> mar
                                           std::optional<double> at, int problems,
                                           std::optional<std::u16string_view> redo = std::nullopt);
 
-// The places (from 0) of a sheet's wrong problems, as its marks give them.
-std::vector<std::size_t> WrongPlaces(std::u16string_view marks);
+// How many of a sheet's problems before place `index` (from 0) its marks
+// give as wrong, and the place of its `k`th wrong one (from 0); the marks'
+// size when there is none. Counted where they are needed: a list of places
+// would cost the page's WebAssembly a vector of its own.
+std::size_t WrongBefore(std::u16string_view marks, std::size_t index);
+std::size_t WrongPlace(std::u16string_view marks, std::size_t k);
 
 // The sheet and the problem's place on it, as the learner finds it on paper:
 // "No.101 (4)/12".
