@@ -91,23 +91,26 @@ bool IsWellFormed(const FormTarget& target) {
     return true;
 }
 
-// ---- UTF-8, as addresses carry text.
+// ---- UTF-8, as addresses carry text. Its bytes are held one to a UTF-16
+// unit: the rules then use one kind of string only, which keeps a second
+// one's code out of the page's WebAssembly.
 
-void AppendUtf8(std::string& bytes, char32_t c) {
+void AppendUtf8(std::u16string& bytes, char32_t c) {
+    auto add = [&bytes](char32_t byte) { bytes += static_cast<char16_t>(byte); };
     if (c < 0x80) {
-        bytes += static_cast<char>(c);
+        add(c);
     } else if (c < 0x800) {
-        bytes += static_cast<char>(0xC0 | (c >> 6));
-        bytes += static_cast<char>(0x80 | (c & 0x3F));
+        add(0xC0 | (c >> 6));
+        add(0x80 | (c & 0x3F));
     } else if (c < 0x10000) {
-        bytes += static_cast<char>(0xE0 | (c >> 12));
-        bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        bytes += static_cast<char>(0x80 | (c & 0x3F));
+        add(0xE0 | (c >> 12));
+        add(0x80 | ((c >> 6) & 0x3F));
+        add(0x80 | (c & 0x3F));
     } else {
-        bytes += static_cast<char>(0xF0 | (c >> 18));
-        bytes += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        bytes += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        bytes += static_cast<char>(0x80 | (c & 0x3F));
+        add(0xF0 | (c >> 18));
+        add(0x80 | ((c >> 12) & 0x3F));
+        add(0x80 | ((c >> 6) & 0x3F));
+        add(0x80 | (c & 0x3F));
     }
 }
 
@@ -131,7 +134,7 @@ char32_t NextCharacter(std::u16string_view text, std::size_t& at) {
 
 // How many bytes follow a sequence's first; -1 for a byte no sequence
 // starts with.
-int FollowingBytes(unsigned char lead) {
+int FollowingBytes(char16_t lead) {
     if (lead < 0x80) return 0;
     if (lead >= 0xC2 && lead <= 0xDF) return 1;
     if (lead >= 0xE0 && lead <= 0xEF) return 2;
@@ -141,15 +144,15 @@ int FollowingBytes(unsigned char lead) {
 
 // Strict: an overlong form, a surrogate, a value past U+10FFFF or a cut
 // sequence is no text at all.
-std::optional<std::u16string> Utf16FromUtf8(std::string_view bytes) {
+std::optional<std::u16string> Utf16FromUtf8(std::u16string_view bytes) {
     std::u16string text;
     for (std::size_t i = 0; i < bytes.size();) {
-        const auto lead = static_cast<unsigned char>(bytes[i++]);
+        const char16_t lead = bytes[i++];
         const int more = FollowingBytes(lead);
         if (more < 0 || bytes.size() - i < static_cast<std::size_t>(more)) return std::nullopt;
         char32_t c = more == 0 ? lead : lead & (0x3F >> more);
         for (int k = 0; k < more; ++k) {
-            const auto next = static_cast<unsigned char>(bytes[i++]);
+            const char16_t next = bytes[i++];
             if ((next & 0xC0) != 0x80) return std::nullopt;
             c = (c << 6) | (next & 0x3F);
         }
@@ -169,16 +172,16 @@ int HexValue(char16_t c) {
 // What the paste holds unencoded (a browser's address bar may show けっか as
 // itself) stands for itself. nullopt where it is no text.
 std::optional<std::u16string> QueryValueText(std::u16string_view value) {
-    std::string bytes;
+    std::u16string bytes;
     for (std::size_t i = 0; i < value.size();) {
         const char16_t c = value[i];
         if (c == u'%') {
             if (value.size() - i < 3 || !IsHexDigit(value[i + 1]) || !IsHexDigit(value[i + 2]))
                 return std::nullopt;
-            bytes += static_cast<char>(HexValue(value[i + 1]) * 16 + HexValue(value[i + 2]));
+            bytes += static_cast<char16_t>(HexValue(value[i + 1]) * 16 + HexValue(value[i + 2]));
             i += 3;
         } else if (c == u'+') {
-            bytes += ' ';
+            bytes += u' ';
             ++i;
         } else {
             AppendUtf8(bytes, NextCharacter(value, i));
@@ -187,19 +190,18 @@ std::optional<std::u16string> QueryValueText(std::u16string_view value) {
     return Utf16FromUtf8(bytes);
 }
 
-bool IsUnreserved(unsigned char b) {
+bool IsUnreserved(char16_t b) {
     return IsAsciiLetter(b) || IsAsciiDigit(b) || b == '-' || b == '.' || b == '_' || b == '~';
 }
 
 std::u16string PercentEncoded(std::u16string_view text) {
-    std::string bytes;
+    std::u16string bytes;
     for (std::size_t i = 0; i < text.size();) AppendUtf8(bytes, NextCharacter(text, i));
     constexpr std::u16string_view kHex = u"0123456789ABCDEF";
     std::u16string encoded;
-    for (const char byte : bytes) {
-        const auto b = static_cast<unsigned char>(byte);
+    for (const char16_t b : bytes) {
         if (IsUnreserved(b)) {
-            encoded += static_cast<char16_t>(b);
+            encoded += b;
         } else {
             encoded += u'%';
             encoded += kHex[b >> 4];
@@ -398,14 +400,19 @@ std::optional<FormService> ServiceOf(std::u16string_view host) {
     return std::nullopt;
 }
 
-std::vector<std::u16string_view> Pieces(std::u16string_view text, char16_t separator) {
-    std::vector<std::u16string_view> pieces;
-    for (;;) {
-        const std::size_t at = text.find(separator);
-        pieces.push_back(text.substr(0, at));
-        if (at == std::u16string_view::npos) return pieces;
-        text.remove_prefix(at + 1);
-    }
+// The text before the first `separator`, taken off the front of `text`
+// with the separator; all of it where there is none.
+std::u16string_view TakePiece(std::u16string_view& text, char16_t separator) {
+    const std::size_t at = std::min(text.find(separator), text.size());
+    const std::u16string_view piece = text.substr(0, at);
+    text.remove_prefix(std::min(at + 1, text.size()));
+    return piece;
+}
+
+bool TakePrefix(std::u16string_view& text, std::u16string_view prefix) {
+    if (text.substr(0, prefix.size()) != prefix) return false;
+    text.remove_prefix(prefix.size());
+    return true;
 }
 
 // Google's answering page: /forms/d/e/<id>/viewform, or with /u/<n>/ after
@@ -413,14 +420,15 @@ std::vector<std::u16string_view> Pieces(std::u16string_view text, char16_t separ
 // the address built later leaves out, as it names the teacher's account).
 std::optional<FormLinkProblem> ReadGooglePath(const LinkParts& parts, FormTarget& target) {
     if (parts.host == u"forms.gle") return FormLinkProblem::NoPrefilledAnswers;
-    std::vector<std::u16string_view> pieces = Pieces(parts.path, u'/');
-    if (pieces.size() == 8 && pieces[2] == u"u" && Shaped(pieces[3], 1, 2, IsAsciiDigit))
-        pieces.erase(pieces.begin() + 2, pieces.begin() + 4);
-    if (pieces.size() != 6 || !pieces[0].empty() || pieces[1] != u"forms" || pieces[2] != u"d" ||
-        pieces[3] != u"e" || pieces[5] != u"viewform")
+    std::u16string_view path = parts.path;
+    if (!TakePrefix(path, u"/forms/")) return FormLinkProblem::NotAnAnswerPage;
+    if (TakePrefix(path, u"u/") && !Shaped(TakePiece(path, u'/'), 1, 2, IsAsciiDigit))
         return FormLinkProblem::NotAnAnswerPage;
-    if (!IsFormId(FormService::Google, pieces[4])) return FormLinkProblem::CharactersNotAllowed;
-    target.formId = pieces[4];
+    if (!TakePrefix(path, u"d/e/")) return FormLinkProblem::NotAnAnswerPage;
+    const std::u16string_view id = TakePiece(path, u'/');
+    if (path != u"viewform") return FormLinkProblem::NotAnAnswerPage;
+    if (!IsFormId(FormService::Google, id)) return FormLinkProblem::CharactersNotAllowed;
+    target.formId = id;
     return std::nullopt;
 }
 
@@ -467,7 +475,8 @@ std::optional<FormLinkReading> TakeParameter(std::u16string_view key, std::u16st
 std::optional<FormLinkReading> ReadQuery(std::u16string_view query, FormTarget& target,
                                          QueryFindings& found) {
     bool idSeen = false;
-    for (const std::u16string_view parameter : Pieces(query, u'&')) {
+    while (!query.empty()) {
+        const std::u16string_view parameter = TakePiece(query, u'&');
         if (parameter.empty()) continue;
         const std::size_t equals = std::min(parameter.find(u'='), parameter.size());
         const std::u16string_view key = parameter.substr(0, equals);

@@ -21,8 +21,8 @@ namespace temarik {
 //   てんすう  the count right the first time (optional)
 //   まちがい  the wrong problems' places   (optional)
 // Each is also taken in katakana, half-width katakana, kanji (結果, 番号, 点数,
-// 間違い), romaji (kekka, bangou, tensuu, machigai, in any case), full-width,
-// with blanks around it or inside 「」 or quotes.
+// 間違い), romaji in any case (kekka, bangou or bango, tensuu or tensu,
+// machigai), full-width, with blanks around it or inside 「」 or quotes.
 
 enum class FormService { Google, Microsoft };
 
