@@ -47,7 +47,8 @@ function boxesNow(driver) {
 // problem, 判定 and the boxes with it, つぎへ after a ×, まちがえた問題をもう一度
 // once the sheet is done; with the drill's and the help's boxes at the ×.
 export async function targetBoxes(driver) {
-  await openDrillAt(driver, 'index.html', '?sheet=101&problems=1');
+  // The drill's own page, served or in one file: the address beside it.
+  await openDrillAt(driver, '', '?sheet=101&problems=1');
   const boxes = {};
   const take = async () => {
     const seen = await boxesNow(driver);
