@@ -525,6 +525,8 @@ void Form1Test::checkHelpShownBeside(const QString& help, const QList<QRect>& dr
     QVERIFY(shown->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
     QVERIFY(shown->testAttribute(Qt::WA_ShowWithoutActivating));
     QCOMPARE(shown->focusPolicy(), Qt::NoFocus);
+    // Mapped by the window system, which has left the keyboard where it was.
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
     QCOMPARE(QApplication::activeWindow(), form_.get());
     QCOMPARE(QApplication::focusWidget(), text("Text1"));
     // Beneath the drill, never over it, and the drill laid out as it was.
