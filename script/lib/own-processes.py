@@ -71,10 +71,26 @@ def main():
         sys.exit(__doc__.split("Usage: ")[1])
     if ctypes.CDLL(None, use_errno=True).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0) != 0:
         sys.exit("own-processes: cannot become a subreaper")
-    command = subprocess.Popen(sys.argv[1:])
-    stop = lambda number, _: command.send_signal(number)  # noqa: E731
+    # The handlers go in before the command starts: a signal that this
+    # process inherited as ignored (a background job of a shell without job
+    # control ignores SIGINT) then starts the command at its default, so
+    # that Ctrl+C, or the INT passed on, stops it. One that comes before the
+    # command is there is passed on as soon as it is.
+    started = []
+    pending = []
+
+    def stop(number, _):
+        if started:
+            started[0].send_signal(number)
+        else:
+            pending.append(number)
+
     for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
         signal.signal(number, stop)
+    command = subprocess.Popen(sys.argv[1:])
+    started.append(command)
+    for number in pending:
+        command.send_signal(number)
     status = command.wait()
     end_all()
     sys.exit(status if status >= 0 else 128 - status)

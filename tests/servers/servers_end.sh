@@ -32,18 +32,30 @@ if [ "${1:-}" = suite ]; then
     exit 0
 fi
 
-# How the suite ends: a signal to its process group, or none.
-for ending in TERM INT ends; do
+# How the suite ends: a signal to its process group, or none. "ignoring"
+# is INT to a suite started where SIGINT was ignored, as it is for a
+# background job of a shell without job control (a CI runner's): the
+# command must still start with INT at its default, or it sleeps on.
+ignoring_int() {
+    python3 -c 'import os, signal, sys
+signal.signal(signal.SIGINT, signal.SIG_IGN)
+os.execvp(sys.argv[1], sys.argv[1:])' "$@"
+}
+for ending in TERM INT ignoring ends; do
     port=$(free_port)
     pidfile=$work/server-$ending
+    starter=()
+    [ "$ending" != ignoring ] || starter=(ignoring_int)
     set -m
-    "$root/script/lib/own-processes.py" "$0" suite "$port" "$pidfile" "$ending" &
+    "${starter[@]}" "$root/script/lib/own-processes.py" "$0" suite "$port" "$pidfile" "$ending" &
     suite=$!
     set +m
     for _ in $(seq 300); do [ -e "$pidfile.up" ] && break; sleep 0.1; done
     [ -e "$pidfile.up" ] || fail "the fake suite's server did not serve on port $port"
     server=$(cat "$pidfile")
-    [ "$ending" = ends ] || kill -"$ending" -- "-$suite"
+    signal=$ending
+    [ "$ending" != ignoring ] || signal=INT
+    [ "$ending" = ends ] || kill -"$signal" -- "-$suite"
     wait "$suite" || true
     if kill -0 "$server" 2>/dev/null; then
         kill "$server"
