@@ -427,11 +427,15 @@ test('a longer address keeps its modules large enough for a camera, and one too 
 // on the longest of the sheets' addresses.
 test('each sheet\'s code reads from the paper, its copies shrunk to B5 and to two pages a sheet', async ({ driver }, testInfo) => {
   test.skip(!printable(driver), PRINT_SKIP);
+  // Two PDFs made pictures at 150 dpi, each copied, blurred, turned and
+  // read by two readers: some 15 s of computing on a quiet machine, over a
+  // minute with two other suites beside it on the same two cores.
+  test.setTimeout(300_000);
   for (const [name, drill] of [['short', SCHOOL], ['long', LONG]]) {
     await openPrint(driver, `?problems=20&ops=sub&sheets=2&from=99998&answers=1&hints=0&drill=${encodeURIComponent(drill)}`);
     const file = await printToPdf(driver, testInfo, `camera-${name}.pdf`);
     const pictures = testInfo.outputPath(`camera-${name}`);
-    const read = JSON.parse(execFileSync('/usr/bin/python3', [CAMERA, file, pictures], { encoding: 'utf8', timeout: 60_000 }));
+    const read = JSON.parse(execFileSync('/usr/bin/python3', [CAMERA, file, pictures], { encoding: 'utf8', timeout: 120_000 }));
     const wanted = [...[99998, 99999].map((n) => [sheetAddress(drill, n, 20, { ops: 'sub', quiz: true })]), [], []];
     expect(read, `${name} address, ${drill.length} characters`).toEqual({
       '150 dpi': { zxing: wanted, zbar: wanted },
