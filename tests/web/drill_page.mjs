@@ -197,3 +197,16 @@ export async function holdBack(page, file = /\/temarik\.[0-9a-f]{12}\.wasm$/) {
   });
   return release;
 }
+
+// 出題 by Enter, where the focus is after the first paint and after every
+// right answer: each call poses the drill's next problem, numbered one
+// higher, and gives it with its right answer.
+export function poserOfProblems(driver) {
+  let posed = 0;
+  return async () => {
+    posed += 1;
+    await driver.press('Enter');
+    await shows(driver, { heading: `第${posed}問`, focus: 'Text1', verdict: '' });
+    return [await shownProblem(driver), await rightAnswer(driver)];
+  };
+}

@@ -5,7 +5,7 @@
 // sheet played from its printed key ends with the paper's result, comes
 // back after a reload, and `hints=0` gives the plain ○/×.
 import { test, expect } from './fixtures.mjs';
-import { look, poll, rightAnswer, shownProblem, shows, typeAnswer, wrongAnswerTo, yCoefficient } from './drill_page.mjs';
+import { look, poll, poserOfProblems, rightAnswer, shownProblem, shows, typeAnswer, wrongAnswerTo, yCoefficient } from './drill_page.mjs';
 import { openDrillAt, printedSheet, SIZES, skipNarrowerThanWebKitGTK } from './sheet_rounds.mjs';
 
 // The help and the sheet's check as the learner sees them: the answer as
@@ -90,13 +90,7 @@ for (const { device, viewport } of SIZES) {
           words: /^χ と ｙ の答えが入れかわっています。/,
         },
       ];
-      let posed = 0;
-      const pose = async () => {
-        posed += 1;
-        await driver.press('Enter');
-        await shows(driver, { heading: `第${posed}問`, focus: 'Text1', verdict: '' });
-        return [await shownProblem(driver), await rightAnswer(driver)];
-      };
+      const pose = poserOfProblems(driver);
       for (const slip of slips) {
         let [problem, right] = await pose();
         for (let tries = 1; !slip.fits(problem, right); ++tries) {

@@ -11,7 +11,7 @@
 // and in every narrower room, as another face or a larger text wraps it.
 import fs from 'node:fs';
 import { test, expect } from './fixtures.mjs';
-import { fullWidth, rightAnswer, shownProblem, shows, typeAnswer, wrongAnswerTo } from './drill_page.mjs';
+import { fullWidth, poserOfProblems, rightAnswer, shownProblem, shows, typeAnswer, wrongAnswerTo } from './drill_page.mjs';
 import { openDrillAt, printedSheet, SIZES, WEBKITGTK_NARROWEST } from './sheet_rounds.mjs';
 
 const VIEWPORTS = [
@@ -309,13 +309,7 @@ const PRACTICE = [
 test('the help after each ×, in practice, keeps its terms, sums and numbers whole on their lines', async ({ driver }) => {
   test.setTimeout(120_000);
   await openDrillAt(driver, 'index.html', '');
-  let posed = 0;
-  const pose = async () => {
-    posed += 1;
-    await driver.press('Enter');
-    await shows(driver, { heading: `第${posed}問`, focus: 'Text1', verdict: '' });
-    return [await shownProblem(driver), await rightAnswer(driver)];
-  };
+  const pose = poserOfProblems(driver);
   let wraps = 0;
   for (const { name, tries, fits, answer, words } of PRACTICE) {
     let [problem, right] = await pose();
