@@ -120,9 +120,15 @@ beside_input_method() {
     mkdir -m 700 "$1/run"
     chmod 755 "$(dirname "$1")" && chmod 777 "$1"
     chown nobody "$1/run"
+    # nobody may not read the sources where they stand (a clone in a
+    # private temporary folder): the session and this script are copied to
+    # where it can, as the input-method rounds copy theirs.
+    cp "$root/tests/ime/japanese_session.sh" "$self" "$1/"
+    chmod 755 "$1/japanese_session.sh" "$1/$(basename "$self")"
     XDG_RUNTIME_DIR=$1/run unshare --pid --fork --kill-child --mount-proc runuser -u nobody -- \
-        "$root/tests/ime/japanese_session.sh" -c \
-        'import subprocess, sys; sys.exit(subprocess.call(sys.argv[1:]))' "$self" screen step "$1"
+        "$1/japanese_session.sh" -c \
+        'import subprocess, sys; sys.exit(subprocess.call(sys.argv[1:]))' \
+        "$1/$(basename "$self")" screen step "$1"
 }
 cases=(
     "a second screen (script/with-display)" beside_with_display
