@@ -15,6 +15,7 @@
 #include <QStyleHints>
 #include <utility>
 
+#include "help_window.h"
 #include "quiet_for_screen_readers.h"
 
 namespace {
@@ -55,8 +56,11 @@ void SetBoxText(QLineEdit* box, const std::u16string& text) {
 
 }  // namespace
 
-Form1::Form1(QWidget* parent) : QWidget(parent) {
+Form1::Form1(temarik::DrillOptions options, QWidget* parent)
+    : QWidget(parent),
+      drill_(random_, std::nullopt, temarik::Operations::Both, std::move(options)) {
     createControls();
+    helpWindow_ = new HelpWindow(this);
     placeControls();
     styleControls();
     setStartState();
@@ -120,6 +124,7 @@ void Form1::draw() {
     if (QWidget* target = focusable(screen.focusTo)) target->setFocus();
     (screen.poseShown ? static_cast<QWidget*>(Command2) : Command1)->hide();
     withdrawNewsOnceFocusLeft();
+    helpWindow_->setHelp(ToQString(screen.help));
 }
 
 void Form1::drawCaptions(const temarik::DrillScreen& screen) {
@@ -214,6 +219,16 @@ bool Form1::event(QEvent* event) {
     // drawn for it.
     if (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal)
         drawBannersForScreen();
+    switch (event->type()) {
+        case QEvent::Move:
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::ActivationChange:
+            if (helpWindow_ != nullptr) helpWindow_->followDrill();
+            break;
+        default:
+            break;
+    }
     return handled;
 }
 

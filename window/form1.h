@@ -8,6 +8,7 @@
 #include "drill_behaviour.h"
 #include "random_source.h"
 
+class HelpWindow;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -21,7 +22,7 @@ class Form1 : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Form1(QWidget* parent = nullptr);
+    explicit Form1(temarik::DrillOptions options = {}, QWidget* parent = nullptr);
 
     const temarik::DrillState& drillState() const { return drill_.state(); }
     // Replaces the clock seed, so a test can replay one series of problems.
@@ -100,4 +101,6 @@ private:
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
     QFrame* Line1 = nullptr;
+    // The help after a ×, in a window of its own beneath this one.
+    HelpWindow* helpWindow_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "form1.h"
+#include "help_window.h"
 
 namespace {
 
@@ -91,6 +92,8 @@ void Form1::nameControlsForScreenReaders() {
     for (QWidget* readWithItsRow : std::initializer_list<QWidget*>{
              Label2, Label5, Label7, Label8, Label9, Label10, Label11, Label12, Label13, Line1})
         ReadAs(readWithItsRow, kSkipped);
+    // The help is heard in the verdict's news; its window repeats it for the eye.
+    ReadAs(helpWindow_, kSkipped);
 }
 
 void Form1::drawReadings(const temarik::DrillScreen& screen) {

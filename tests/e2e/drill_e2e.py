@@ -7,9 +7,14 @@ Run inside an X server and a D-Bus session: tests/e2e/run_e2e.sh does both.
 import os
 import subprocess
 import sys
+import time
 
-from drill_window import (NameChanges, answer, expect_verdict, fail, read_window, right_answer,
-                          running, wait_for, xdotool)
+import pyatspi
+
+from drill_window import (NameChanges, answer, check_help_beneath, expect_verdict, fail,
+                          help_window, read_window, right_answer, running, wait_for, walk,
+                          window_geometry, xdotool)
+from screen_pixels import Shot, check_help_drawn
 
 PROGRAM = sys.argv[1]
 OUT = sys.argv[2] if len(sys.argv) > 2 else "."
@@ -43,8 +48,26 @@ def share(path, x, y, w, h, colour="#ff0000"):
     return float(out)
 
 
+def box_text(app, name):
+    for node in walk(app):
+        if node.getRole() == pyatspi.ROLE_TEXT and node.name == name:
+            return node.queryText().getText(0, -1)
+    fail(f"no box named {name}")
+
+
+def check_help_shown(pid, window, app, drill_place):
+    """The help beneath the drill, drawn in the desktop's colours, and the
+    learner typing straight on in the χ box."""
+    place = check_help_beneath(pid, window, drill_place)
+    shot = Shot("root", os.path.join(OUT, "e2e-help.png"))
+    check_help_drawn(shot, place)
+    xdotool("type", "--delay", "30", "--", "7")
+    wait_for("the typed 7 in the χ box", lambda: box_text(app, "答えの χ の係数") == "7")
+    print("help window at", place, "beneath the drill at", drill_place)
+
+
 def main():
-    with running(PROGRAM) as (_, window, app):
+    with running(PROGRAM) as (process, window, app):
         geometry = xdotool("getwindowgeometry", window)
         if "288x247" not in geometry:
             fail("client area is not 288x247: " + geometry)
@@ -74,6 +97,8 @@ def main():
         x, y = right_answer(cells)
         print("posed:", cells, "answer:", x, y)
 
+        drill_place = window_geometry(window)
+        help_window(process.pid, window, shown=False)
         answer(x, y + 1)
         expect_verdict(app, changes, "不正解")
         wrong = screenshot(window, "e2e-wrong.png")
@@ -85,6 +110,8 @@ def main():
             fail("the problem rows are not drawn")
         if share(wrong, 8, 169, 200, 6, "#000000") < 0.9:
             fail("the rule is not drawn")
+        check_help_shown(process.pid, window, app, drill_place)
+        xdotool("key", "BackSpace")
 
         answer(x, y)
         _, names = expect_verdict(app, changes, "正解")
@@ -93,7 +120,24 @@ def main():
         right = screenshot(window, "e2e-right.png")
         if share(right, 216, 160, 65, 49) < 0.03:
             fail("the ○ is not drawn")
+        help_window(process.pid, window, shown=False)
+    check_plain_verdicts()
     print("PASS")
+
+
+def check_plain_verdicts():
+    """--no-hints: a × and no window beside the drill's."""
+    with running(PROGRAM, "--no-hints") as (process, window, app):
+        changes = NameChanges()
+        xdotool("key", "Return")
+        cells, _ = wait_for("a posed problem", lambda: (lambda r: r if "row1" in r[0] else None)(
+            read_window(app)))
+        x, y = right_answer(cells)
+        answer(x, y + 1)
+        expect_verdict(app, changes, "不正解")
+        time.sleep(0.5)
+        help_window(process.pid, window, shown=False)
+        print("--no-hints: a × and no help window")
 
 
 if __name__ == "__main__":

@@ -93,6 +93,52 @@ class NameChanges:
             time.sleep(0.02)
 
 
+def window_geometry(window):
+    """A window's place and size on the screen: (left, top, width, height)."""
+    out = subprocess.run(["xwininfo", "-id", window], check=True, capture_output=True, text=True,
+                         timeout=30).stdout
+    field = {}
+    for line in out.splitlines():
+        name, _, value = line.strip().partition(":")
+        field[name] = value.strip()
+    return tuple(int(field[name]) for name in ("Absolute upper-left X", "Absolute upper-left Y",
+                                                "Width", "Height"))
+
+
+def help_window(pid, drill, shown=True):
+    """The program's other shown top-level window beside its drill's, or None;
+    waits for it to come (or to go, when shown is False)."""
+    def others():
+        found = xdotool("search", "--onlyvisible", "--pid", str(pid), check=False).split()
+        return [w for w in found if w != drill]
+    if not shown:
+        wait_for("the help window to go", lambda: not others() or None)
+        return None
+    found = wait_for("a help window", others)
+    if len(found) != 1:
+        fail(f"the program shows {len(found)} windows beside the drill's")
+    return found[0]
+
+
+def check_help_beneath(pid, drill, drill_place):
+    """After a ×: the help in a window of its own beneath the drill's, which
+    keeps its place, its size and the keyboard. Returns the help's place."""
+    helper = help_window(pid, drill)
+    place = window_geometry(helper)
+    if window_geometry(drill) != drill_place:
+        fail(f"the drill's window moved or changed size: {window_geometry(drill)}, "
+             f"was {drill_place}")
+    left, top, width, height = drill_place
+    h_left, h_top, h_width, h_height = place
+    if h_top < top + height:
+        fail(f"the help {place} is not beneath the drill {drill_place}")
+    if h_left + h_width <= left or h_left >= left + width:
+        fail(f"the help {place} is not under the drill {drill_place}")
+    if xdotool("getwindowfocus") != drill:
+        fail("the help window took the keyboard focus")
+    return place
+
+
 def answer(x, y):
     xdotool("type", "--delay", "30", "--", str(x))
     xdotool("key", "Return")
@@ -114,11 +160,11 @@ def expect_verdict(app, changes, word):
 
 
 @contextlib.contextmanager
-def running(program):
+def running(program, *arguments):
     """Runs the drill with accessibility on; yields the process, its window's
     X id and its accessible application, with the window focused."""
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", QT_ACCESSIBILITY="1")
-    process = subprocess.Popen([program], env=env)
+    process = subprocess.Popen([program, *arguments], env=env)
     try:
         window = wait_for("the window", lambda: xdotool("search", "--onlyvisible", "--name",
                                                         "^Temarik$", check=False) or None)

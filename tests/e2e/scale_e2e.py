@@ -13,8 +13,8 @@ import subprocess
 import sys
 import time
 
-from drill_window import fail, xdotool
-from screen_pixels import Shot, drill_window
+from drill_window import check_help_beneath, fail, window_geometry, xdotool
+from screen_pixels import Shot, check_help_drawn, drill_window
 
 PROGRAM = sys.argv[1]
 OUT = sys.argv[2] if len(sys.argv) > 2 else "."
@@ -82,6 +82,20 @@ def check_layout(shot, name, ratio):
         fail(f"{name}: the rule is not drawn where the layout puts it")
 
 
+def check_scaled_help(window, file, ratio):
+    """A × (no two coefficients add up to 99): its help beneath the drill,
+    as wide as the drill at the same scale."""
+    drill_place = window_geometry(window)
+    xdotool("type", "--delay", "30", "--", "99")
+    xdotool("key", "Return")
+    xdotool("type", "--delay", "30", "--", "99")
+    xdotool("key", "Return", "Return")
+    place = check_help_beneath(xdotool("getwindowpid", window), window, drill_place)
+    if place[2] != drill_place[2]:
+        fail(f"at ratio {ratio} the help is {place[2]} pixels wide, the drill {drill_place[2]}")
+    check_help_drawn(Shot("root", os.path.join(OUT, f"scale-{file}-help.png")), place)
+
+
 def main():
     keeper = subprocess.Popen(["xprop", "-root", "-spy", "RESOURCE_MANAGER"],
                               stdout=subprocess.DEVNULL)  # keeps the X resources alive
@@ -98,6 +112,8 @@ def main():
                 time.sleep(0.5)
                 file = name.replace(" ", "-").replace("=", "-")
                 shot = Shot(window, os.path.join(OUT, f"scale-{file}.png"))
+                if environment:
+                    check_scaled_help(window, file, ratio)
             size = (shot.width, shot.height)
             if size != scaled((288, 247), ratio):
                 fail(f"{name}: the window is {size} pixels, not 288 x 247 scaled by {ratio}")

@@ -73,3 +73,17 @@ def background_and_ink(pixels):
     ground = max(counts, key=counts.get)
     ink = max(counts, key=lambda p: contrast(p, ground))
     return ground, ink
+
+
+def check_help_drawn(shot, place, least=4.5):
+    """The help's window drawn with text on a ground of its own, not the
+    drill's green; returns its ground."""
+    left, top, width, height = place
+    ground, ink = background_and_ink(shot.pixels(left + 2, top + 2, width - 4, height - 4))
+    ratio = contrast(ground, ink)
+    print(f"help: {ink} on {ground}: {ratio:.2f} : 1")
+    if ground == (192, 255, 192):
+        fail("the help stands on the drill's green, not in a window of its own")
+    if ratio < least:
+        fail(f"the help is {ink} on {ground}: contrast {ratio:.2f} < {least}")
+    return ground

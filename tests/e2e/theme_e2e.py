@@ -9,8 +9,9 @@ import os
 import sys
 import time
 
-from drill_window import fail, xdotool
-from screen_pixels import Shot, background_and_ink, contrast, drill_window, luminance
+from drill_window import check_help_beneath, fail, window_geometry, xdotool
+from screen_pixels import (Shot, background_and_ink, check_help_drawn, contrast, drill_window,
+                           luminance)
 
 PROGRAM = sys.argv[1]
 OUT = sys.argv[2] if len(sys.argv) > 2 else "."
@@ -82,6 +83,19 @@ def main():
         ink = check_text(judged, "verdict mark", VERDICT, YELLOW, least=3.0)
         if ink != RED:
             fail(f"the verdict mark is {ink}, not red")
+
+        # No two coefficients of a problem add up to 99: a ×, and its help in
+        # the desktop's dark colours.
+        drill_place = window_geometry(window)
+        xdotool("type", "--delay", "30", "--", "99")
+        xdotool("key", "Return")
+        xdotool("type", "--delay", "30", "--", "99")
+        xdotool("key", "Return", "Return")
+        pid = xdotool("getwindowpid", window)
+        place = check_help_beneath(pid, window, drill_place)
+        helped = Shot("root", os.path.join(OUT, "theme-help.png"))
+        if luminance(check_help_drawn(helped, place)) > 0.2:
+            fail("the help is not drawn in the dark theme's colours")
     print("PASS")
 
 

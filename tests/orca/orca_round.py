@@ -19,12 +19,21 @@ from orca_speech import Orca, expect_absent, fail, key, start, stop, type_text, 
 PROGRAM, OUT, HOME = sys.argv[1], sys.argv[2], sys.argv[3]
 
 
+def posed(cells, heading):
+    """The cells once the problem under heading is posed in all of them, or
+    None: on a busy machine the accessibility bus may hand over the rows
+    before the heading, or the other way round."""
+    wanted = ("heading", "row1", "op", "row2")
+    if cells.get("heading") == heading and all(cells.get(name) for name in wanted):
+        return cells
+    return None
+
+
 def play(speech, app):
     said = speech.after("window appears", "出題", "新しい問題を出します")
 
     key("Return")
-    cells = wait_for("a posed problem", lambda: (lambda c: c if "row1" in c else None)(
-        read_window(app)[0]))
+    cells = wait_for("a posed problem", lambda: posed(read_window(app)[0], "第1問"))
     problem = f"第1問、{cells['row1']} {cells['op']} {cells['row2']}"
     said = speech.after("Enter on 出題", problem, "答えの χ の係数")
     for mark in ("-", "+"):
@@ -56,8 +65,7 @@ def play(speech, app):
     flat_review(speech, cells, "正解")
 
     key("Return")
-    cells = wait_for("the second problem", lambda: (lambda c: c if c.get("heading") == "第2問"
-                                                     else None)(read_window(app)[0]))
+    cells = wait_for("the second problem", lambda: posed(read_window(app)[0], "第2問"))
     speech.after("Enter on 出題 again",
                  f"第2問、{cells['row1']} {cells['op']} {cells['row2']}", "答えの χ の係数")
 

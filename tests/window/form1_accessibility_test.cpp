@@ -24,6 +24,7 @@ private slots:
     void verdictIsNewsWhereTheFocusGoes();
     void helpIsSpokenAfterEachWrongVerdict();
     void reviewFindsEachRowWholeAndOnce();
+    void helpWindowIsNotHeardAgain();
 
 private:
     QWidget* control(const char* name) { return FindControl(form_.get(), name); }
@@ -141,6 +142,19 @@ void Form1AccessibilityTest::reviewFindsEachRowWholeAndOnce() {
     for (const char* readAsShown : {"Label1", "Text1", "Text2", "Command2", "Image1", "Image2"})
         QVERIFY2(!reader(readAsShown)->state().invisible, readAsShown);
     QCOMPARE(reader("Label1")->text(QAccessible::Name), QStringLiteral(u"第1問"));
+}
+
+// The help is heard in the verdict's news on the χ box; its window, shown
+// for the eye, is passed over by a screen reader.
+void Form1AccessibilityTest::helpWindowIsNotHeardAgain() {
+    press("Command1");
+    const Answer right = RightAnswerTo(form_->drillState());
+    answer({right.x, QString::number(right.y.toInt() + 1)});
+    auto* helpWindow = qobject_cast<QLabel*>(control("HelpWindow"));
+    QVERIFY(helpWindow->isVisible());
+    QVERIFY(description("Text1").contains(helpWindow->text().section(u'\n', 0, 0)));
+    QVERIFY(reader("HelpWindow")->state().invisible);
+    QCOMPARE(helpWindow->focusPolicy(), Qt::NoFocus);
 }
 
 QTEST_MAIN(Form1AccessibilityTest)

@@ -10,6 +10,7 @@
 #include <QtTest>
 #include <cmath>
 
+#include "answer_help.h"
 #include "find_control.h"
 #include "right_answer.h"
 #include "window_activation.h"
@@ -80,6 +81,10 @@ private slots:
     void textStandsOutFromItsBackground_data();
     void textStandsOutFromItsBackground();
     void fixedColoursHoldWhenTheThemeChanges();
+    void helpShowsBeneathAfterEachWrongAnswer();
+    void helpGoesAtARightAnswerAndStaysGoneAtTheNextProblem();
+    void helpShowsOnlyWhileTheDrillIsActive();
+    void noHintsShowsThePlainVerdictAlone();
 
 private:
     template <typename T>
@@ -97,6 +102,15 @@ private:
         QTest::keyClicks(text("Text2"), answer.y);
         QTest::keyClick(text("Text2"), Qt::Key_Return);
     }
+    QLabel* helpWindow() { return label("HelpWindow"); }
+    // Where every control stands, and the window's own size.
+    QList<QRect> drillGeometry() {
+        QList<QRect> rects{form_->geometry()};
+        for (QWidget* w : form_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!w->isWindow()) rects << w->geometry();
+        return rects;
+    }
+    void checkHelpShownBeside(const QString& help, const QList<QRect>& drillBefore);
     QStringList problemRows() {
         QStringList rows;
         for (const char* name : {"Label1", "Label3", "Label4", "Label5", "Label6", "Label7"})
@@ -490,6 +504,123 @@ void Form1Test::fixedColoursHoldWhenTheThemeChanges() {
     QCOMPARE(control<QFrame>("Line1")->palette().color(QPalette::Window), QColor(0, 0, 0));
     QCOMPARE(form_->palette().color(QPalette::Window), QColor(192, 255, 192));
     QApplication::setPalette(before);
+}
+
+// The help as the drill's rules write it after the wrongs-th wrong answer.
+QString ExpectedHelp(const temarik::DrillState& s, const Answer& typed, int wrongs) {
+    const std::u16string x = typed.x.toStdU16String(), y = typed.y.toStdU16String();
+    return QString::fromStdU16String(temarik::TypedAnswerLine({x, y}) + u"\n" +
+                                     temarik::HelpText(s, {x, y}, wrongs, true));
+}
+
+void Form1Test::checkHelpShownBeside(const QString& help, const QList<QRect>& drillBefore) {
+    QLabel* shown = helpWindow();
+    QVERIFY(shown->isVisible());
+    QCOMPARE(shown->text(), help);
+    QCOMPARE(shown->textFormat(), Qt::PlainText);
+    // Its own small window, tied to the drill's, that never takes the keyboard.
+    QVERIFY(shown->isWindow());
+    QVERIFY(shown->windowHandle() != nullptr);
+    QCOMPARE(shown->windowHandle()->transientParent(), form_->windowHandle());
+    QVERIFY(shown->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+    QVERIFY(shown->testAttribute(Qt::WA_ShowWithoutActivating));
+    QCOMPARE(shown->focusPolicy(), Qt::NoFocus);
+    // Mapped by the window system, which has left the keyboard where it was.
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    QCOMPARE(QApplication::activeWindow(), form_.get());
+    QCOMPARE(QApplication::focusWidget(), text("Text1"));
+    // Beneath the drill, never over it, and the drill laid out as it was.
+    QVERIFY2(!shown->frameGeometry().intersects(form_->frameGeometry()),
+             qPrintable(QStringLiteral("help at %1,%2").arg(shown->y()).arg(form_->y())));
+    QCOMPARE(drillGeometry(), drillBefore);
+    QCOMPARE(form_->size(), QSize(288, 247));
+    // Wrapped to the drill's width, every line in view, in the drill's face.
+    QCOMPARE(shown->width(), form_->width());
+    QVERIFY(shown->height() >= shown->heightForWidth(shown->width()));
+    QVERIFY(shown->height() > shown->fontMetrics().height() * help.count(u'\n'));
+    const QString family = QFontInfo(shown->font()).family();
+    QVERIFY2(
+        family.contains(QLatin1String("Gothic")) || family.contains(QStringLiteral(u"ゴシック")),
+        qPrintable(family));
+    // The desktop's own colours, light or dark.
+    const QPalette desktop = QApplication::palette();
+    QCOMPARE(shown->palette().color(shown->backgroundRole()), desktop.color(QPalette::Window));
+    QCOMPARE(shown->palette().color(shown->foregroundRole()), desktop.color(QPalette::WindowText));
+    QVERIFY(shown->autoFillBackground());
+}
+
+// After each ×, the help the page shows beneath its drill, the learner typing
+// straight on in the χ box.
+void Form1Test::helpShowsBeneathAfterEachWrongAnswer() {
+    pose();
+    const QList<QRect> before = drillGeometry();
+    QVERIFY(!helpWindow()->isVisible());
+    const temarik::DrillState problem = form_->drillState();
+    const Answer wrong = WrongAnswer(problem);
+    for (int wrongs = 1; wrongs <= 3; ++wrongs) {
+        typeAnswer(wrong);
+        QTest::keyClick(button("Command2"), Qt::Key_Return);
+        QCOMPARE(label("Label14")->text(), QStringLiteral(u"×"));
+        checkHelpShownBeside(ExpectedHelp(problem, wrong, wrongs), before);
+        if (QTest::currentTestFailed()) return;
+    }
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+    QCOMPARE(text("Text1")->text(), QStringLiteral("12"));
+    QVERIFY(helpWindow()->isVisible());
+}
+
+void Form1Test::helpGoesAtARightAnswerAndStaysGoneAtTheNextProblem() {
+    pose();
+    typeAnswer(WrongAnswer(form_->drillState()));
+    QTest::keyClick(button("Command2"), Qt::Key_Return);
+    QVERIFY(helpWindow()->isVisible());
+    typeAnswer(RightAnswerTo(form_->drillState()));
+    QTest::keyClick(button("Command2"), Qt::Key_Return);
+    QCOMPARE(label("Label14")->text(), QStringLiteral(u"○"));
+    QVERIFY(!helpWindow()->isVisible());
+    pose();
+    QVERIFY(!helpWindow()->isVisible());
+    QCOMPARE(QApplication::focusWidget(), text("Text1"));
+}
+
+// A tool tip's kind of window stays in front of other programs' windows: the
+// help goes while the learner is elsewhere and comes back with the drill.
+void Form1Test::helpShowsOnlyWhileTheDrillIsActive() {
+    pose();
+    typeAnswer(WrongAnswer(form_->drillState()));
+    QTest::keyClick(button("Command2"), Qt::Key_Return);
+    const QString help = helpWindow()->text();
+    QVERIFY(helpWindow()->isVisible());
+
+    QWidget elsewhere;
+    elsewhere.show();
+    elsewhere.activateWindow();
+    QVERIFY(WaitUntilActive(&elsewhere));
+    QVERIFY(!helpWindow()->isVisible());
+    SwitchBack(form_.get(), &elsewhere);
+    QVERIFY(WaitUntilActive(form_.get()));
+    QVERIFY(helpWindow()->isVisible());
+    QCOMPARE(helpWindow()->text(), help);
+    QCOMPARE(QApplication::focusWidget(), text("Text1"));
+}
+
+// --no-hints: the plain ○ and ×, with no help window ever.
+void Form1Test::noHintsShowsThePlainVerdictAlone() {
+    temarik::DrillOptions plain;
+    plain.hints = false;
+    form_ = std::make_unique<Form1>(plain);
+    form_->seedRandomSource(2026);
+    form_->show();
+    QVERIFY(WaitUntilActive(form_.get()));
+    pose();
+    for (int wrongs = 1; wrongs <= 3; ++wrongs) {
+        typeAnswer(WrongAnswer(form_->drillState()));
+        QTest::keyClick(button("Command2"), Qt::Key_Return);
+        QCOMPARE(label("Label14")->text(), QStringLiteral(u"×"));
+        QVERIFY(!helpWindow()->isVisible());
+        QCOMPARE(helpWindow()->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), text("Text1"));
+    }
 }
 
 QTEST_MAIN(Form1Test)
