@@ -25,13 +25,30 @@ void PoseFromSheet(DrillState& state, const SheetProblem& problem, std::size_t i
     state.b2 = static_cast<std::int16_t>(problem.b2);
 }
 
+// The kind named most often, the first named of those tied; none for none.
+std::optional<PracticeKind> MostFrequent(std::u16string_view letters) {
+    std::optional<PracticeKind> best;
+    std::ptrdiff_t most = 0;
+    for (const char16_t letter : letters) {
+        const std::ptrdiff_t count = std::count(letters.begin(), letters.end(), letter);
+        if (count > most) {
+            most = count;
+            best = static_cast<PracticeKind>(letter);
+        }
+    }
+    return best;
+}
+
 }  // namespace
 
 DrillBehaviour::DrillBehaviour(UniformSource& source, std::optional<SheetChoice> sheet,
                                Operations ops, DrillOptions options)
     : source_(source), sheet_(sheet), ops_(ops), options_(std::move(options)) {
+    if (options_.hints) run_ = options_.practice;
+    ShowPractice();
     if (!sheet_) {
         screen_.sheetLine = options_.addressNotice;
+        ShowProgress();
         return;
     }
     sheetProblems_ = MakeWorksheet(sheet_->number, sheet_->problems, ops_);
@@ -72,6 +89,8 @@ void DrillBehaviour::Pose(const std::optional<PointerPress>& press) {
 
 void DrillBehaviour::PoseNext() {
     wrongs_ = 0;
+    OfferPractice(std::nullopt, u"");
+    if (run_ && run_->Over()) run_.reset();
     screen_.help.clear();
     screen_.nextShown = false;
     screen_.againShown = false;
@@ -92,7 +111,10 @@ void DrillBehaviour::PoseNext() {
         sheetShown_.reset();
         again_ = false;
         if (sheet_) screen_.sheetLine.clear();
-        PoseProblem(state_, source_, ops_);
+        if (run_)
+            PosePractice(state_, source_, run_->kind, ops_);
+        else
+            PoseProblem(state_, source_, ops_);
     }
     ShowProblem();
     screen_.drillShown = true;
@@ -106,6 +128,8 @@ void DrillBehaviour::PoseNext() {
     if (sheetShown_ && !sheetNamed_)
         screen_.announcement = SheetOpening(sheet_->number) + screen_.announcement;
     if (sheetShown_) sheetNamed_ = true;
+    ShowPractice();
+    if (run_) screen_.announcement = Joined({screen_.practiceLine, u"。", screen_.announcement});
 }
 
 void DrillBehaviour::Judge(BoxTexts now, const std::optional<PointerPress>& press) {
@@ -122,6 +146,13 @@ void DrillBehaviour::Judge(BoxTexts now, const std::optional<PointerPress>& pres
     if (sheetShown_ && again_ && progress_.redo->size() == RedoIndex(*sheetShown_))
         *progress_.redo += right ? u'o' : u'x';
     ShowVerdict(right);
+    if (run_) CountInRun(right);
+    if (!right && options_.hints) {
+        const std::optional<PracticeKind> kind =
+            KindForAnswer(CheckAnswer(state_, typed), state_.op);
+        if (sheetShown_ && kind) sheetKinds_ += static_cast<char16_t>(*kind);
+        if (!sheetShown_ && !run_) OfferPractice(kind, PracticeAfterHelpCaption());
+    }
     // Both boxes are emptied either way: a second press of a double click
     // would judge the emptied boxes before the learner saw the verdict.
     doubleClick_.Swapped(press);
@@ -135,12 +166,15 @@ void DrillBehaviour::Judge(BoxTexts now, const std::optional<PointerPress>& pres
         screen_.poseShown = true;
         screen_.focusTo = Focusable::Command1;
         if (sheetShown_ && NextOnSheet() == sheetProblems_.size()) ShowResult();
+        if (run_ && run_->Over())
+            screen_.announcement += Joined({u"。", SpokenLines(PracticeLine(*run_))});
     } else {
         screen_.nextShown = sheetShown_.has_value();
         if (screen_.nextShown) screen_.announcement = SheetWrongAnnouncement();
         if (!screen_.help.empty()) screen_.announcement += u"。" + SpokenLines(screen_.help);
         screen_.focusTo = Focusable::Text1;
     }
+    ShowPractice();
     ShowProgress();
 }
 
@@ -182,6 +216,42 @@ void DrillBehaviour::Again() {
 
 // In the paper's pass each problem from where the learner is; doing the
 // wrong ones again, only those.
+void DrillBehaviour::StartPractice() {
+    BeginEvent({});
+    if (!screen_.practiceShown || !offered_) return;
+    run_ = PracticeRun{*offered_};
+    PoseNext();
+    ShowProgress();
+}
+
+void DrillBehaviour::LeavePractice() {
+    BeginEvent({});
+    if (!screen_.leaveShown) return;
+    run_.reset();
+    PoseNext();
+    ShowProgress();
+}
+
+// A run counts each problem once it is right, and whether it was right at
+// the first try; a first try wrong starts the row of three again.
+void DrillBehaviour::CountInRun(bool right) {
+    if (wrongs_ == 0 && !right) run_->inARow = 0;
+    if (!right) return;
+    ++run_->done;
+    if (wrongs_ == 0) ++run_->inARow;
+}
+
+void DrillBehaviour::OfferPractice(std::optional<PracticeKind> kind, std::u16string caption) {
+    offered_ = kind;
+    screen_.practiceShown = kind.has_value();
+    screen_.practiceCaption = kind ? std::move(caption) : u"";
+}
+
+void DrillBehaviour::ShowPractice() {
+    screen_.practiceLine = run_ ? PracticeLine(*run_) : u"";
+    screen_.leaveShown = run_ && !run_->Over();
+}
+
 std::size_t DrillBehaviour::NextOnSheet() const {
     std::size_t next = nextOnSheet_;
     while (again_ && next < sheetProblems_.size() && progress_.marks[next] == u'o') ++next;
@@ -247,6 +317,8 @@ void DrillBehaviour::ShowResult() {
         result = Joined({result, u"\n", RedoResult(*progress_.redo)});
     screen_.sheetLine = Joined({result, u"\n", SheetEndChoices(someWrong)});
     screen_.againShown = someWrong;
+    OfferPractice(someWrong && options_.hints ? MostFrequent(sheetKinds_) : std::nullopt,
+                  PracticeAfterSheetCaption());
     screen_.focusTo = someWrong ? Focusable::Again : Focusable::Command1;
     const std::u16string end = SheetEndAnnouncement(sheet_->number, result, someWrong);
     sheetNamed_ = true;
@@ -254,7 +326,10 @@ void DrillBehaviour::ShowResult() {
 }
 
 void DrillBehaviour::ShowProgress() {
-    if (sheet_) screen_.progress = ProgressQuery(progress_);
+    const std::u16string sheet = sheet_ ? ProgressQuery(progress_) : u"";
+    const std::u16string practice = run_ && !run_->Over() ? PracticeQuery(*run_) : u"";
+    const bool both = !sheet.empty() && !practice.empty();
+    screen_.progress = Joined({sheet, both ? u"&" : u"", practice});
 }
 
 std::u16string DrillBehaviour::SheetLineAt(int place) const {

@@ -13,6 +13,7 @@
 #include "random_source.h"
 #include "sheet_check.h"
 #include "sheet_choice.h"
+#include "slip_practice.h"
 #include "worksheet.h"
 
 namespace temarik {
@@ -37,6 +38,8 @@ struct DrillOptions {
     std::u16string addressNotice;
     // Where a reload comes back on the sheet, as the address kept it.
     std::optional<SheetProgress> progress;
+    // The run of practice the address kept, to go on with.
+    std::optional<PracticeRun> practice;
 };
 
 // The drill's behaviour, written once for every face: each operation is one
@@ -73,6 +76,12 @@ public:
     void Next();
     // The wrong problems of a sheet again, from its result.
     void Again();
+    // The press offered after a × (or with a sheet's result): a run of
+    // problems that call for the step the help named, until three in a row
+    // are right at the first try or ten are done.
+    void StartPractice();
+    // Leaves a run at any time, for the drill's own problems.
+    void LeavePractice();
     // The focus came into a box.
     void EnterBox(Box box, Entry how, BoxTexts now);
     // Enter pressed in a box. A held (auto-repeated) Enter does nothing.
@@ -90,6 +99,10 @@ private:
     void ShowHelp(TypedAnswer typed);
     void ShowResult();
     void ShowProgress();
+    // The run's line and presses, and what a judged answer does to the run.
+    void ShowPractice();
+    void CountInRun(bool right);
+    void OfferPractice(std::optional<PracticeKind> kind, std::u16string caption);
     // The sheet's line while problem `place` (from 1) is on screen or next.
     std::u16string SheetLineAt(int place) const;
     // Where problem `index` of the sheet stands among its wrong problems.
@@ -119,6 +132,12 @@ private:
     SheetProgress progress_;
     // The × the problem on screen has had, which grade its help.
     int wrongs_ = 0;
+    // The run of practice, kept until the next problem once it is over; the
+    // kind the press on screen would start; and the kinds named on the
+    // sheet, a letter each, for its result to offer the most frequent.
+    std::optional<PracticeRun> run_;
+    std::optional<PracticeKind> offered_;
+    std::u16string sheetKinds_;
     DrillState state_;
     DrillScreen screen_;
     DoubleClickGuard doubleClick_;

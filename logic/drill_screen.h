@@ -7,7 +7,8 @@ namespace temarik {
 // The controls that can take the keyboard focus, in tab order.
 // Next and Again are the sheet check's own (つぎへ, and the wrong problems
 // again), drawn by the faces that play a printed sheet.
-enum class Focusable { None, Command1, Command2, Text1, Text2, Next, Again };
+// Practice and Leave start and leave a run of practice on a slip.
+enum class Focusable { None, Command1, Command2, Text1, Text2, Next, Again, Practice, Leave };
 
 // The answer boxes.
 enum class Box { Text1, Text2 };
@@ -52,8 +53,17 @@ struct DrillScreen {
     bool nextShown = false;
     // Shown with a sheet's result when some of it was wrong: those again.
     bool againShown = false;
-    // How far the sheet has come, for the page's address to keep
-    // ("at=4&marks=oox"); "" without a sheet.
+    // A run of practice on the step the help named: the press that starts
+    // one (after a ×, until the next problem; with a sheet's result) and its
+    // caption, the press that leaves one, and the line saying where the run
+    // stands or how it ended ("" without a run).
+    bool practiceShown = false;
+    std::u16string practiceCaption;
+    bool leaveShown = false;
+    std::u16string practiceLine;
+    // What the page's address keeps, whole: how far the sheet has come
+    // ("at=4&marks=oox") and the run of practice ("practice=s.4.2"), joined
+    // by "&"; a name it does not hold is to be removed. "" for neither.
     std::u16string progress;
 
     bool operator==(const DrillScreen&) const = default;

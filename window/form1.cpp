@@ -160,6 +160,9 @@ QWidget* Form1::focusable(temarik::Focusable which) const {
         // The window plays no printed sheet, whose controls these are.
         case temarik::Focusable::Next:
         case temarik::Focusable::Again:
+        // The help's window takes no focus, the practice's presses included.
+        case temarik::Focusable::Practice:
+        case temarik::Focusable::Leave:
         case temarik::Focusable::None:
             break;
     }

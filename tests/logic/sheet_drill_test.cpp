@@ -308,8 +308,9 @@ TEST(SheetDrillTest, AReloadComesBackToTheSameProblemWithTheMarksSoFar) {
                                                                        : last.problem;
         }
         const std::u16string query = before.screen().progress;
-        SheetDrill after({101, 12},
-                         {.hints = true, .addressNotice = {}, .progress = ReadBack(query, 12)});
+        SheetDrill after(
+            {101, 12},
+            {.hints = true, .addressNotice = {}, .progress = ReadBack(query, 12), .practice = {}});
         EXPECT_EQ(after.screen().progress, query) << stop;
         if (back < paper.size()) {
             EXPECT_EQ(after.screen().sheetLine, SheetPlace(101, static_cast<int>(back + 1), 12))
@@ -357,9 +358,10 @@ TEST(SheetDrillTest, TheWrongOnesAgainEndWithTheirOwnLineAndSurviveAReload) {
     const std::u16string stillOn = d.screen().progress;
     EXPECT_EQ(stillOn, u"at=2&marks=oxxo&redo=x");
     {
-        SheetDrill reloaded(
-            {101, 4},
-            {.hints = true, .addressNotice = {}, .progress = ReadProgress(u"oxxo", 2, 4, u"x")});
+        SheetDrill reloaded({101, 4}, {.hints = true,
+                                       .addressNotice = {},
+                                       .progress = ReadProgress(u"oxxo", 2, 4, u"x"),
+                                       .practice = {}});
         EXPECT_EQ(reloaded.screen().sheetLine, SheetPlace(101, 2, 4));
         reloaded.drill().Pose();
         EXPECT_EQ(reloaded.screen().heading, ProblemHeading(2));
@@ -370,9 +372,10 @@ TEST(SheetDrillTest, TheWrongOnesAgainEndWithTheirOwnLineAndSurviveAReload) {
     EXPECT_EQ(d.screen().heading, ProblemHeading(3));
     EXPECT_EQ(d.screen().progress, u"at=3&marks=oxxo&redo=x");
     {
-        SheetDrill reloaded(
-            {101, 4},
-            {.hints = true, .addressNotice = {}, .progress = ReadProgress(u"oxxo", 3, 4, u"x")});
+        SheetDrill reloaded({101, 4}, {.hints = true,
+                                       .addressNotice = {},
+                                       .progress = ReadProgress(u"oxxo", 3, 4, u"x"),
+                                       .practice = {}});
         reloaded.drill().Pose();
         EXPECT_EQ(reloaded.screen().heading, ProblemHeading(3));
         EXPECT_FALSE(reloaded.screen().nextShown);
@@ -383,14 +386,15 @@ TEST(SheetDrillTest, TheWrongOnesAgainEndWithTheirOwnLineAndSurviveAReload) {
         EXPECT_EQ(reloaded.screen().focusTo, Focusable::Again);
     }
     // A round that does not fit the marks is no round: the paper's result.
-    SheetDrill odd(
-        {101, 4},
-        {.hints = true, .addressNotice = {}, .progress = ReadProgress(u"oxxo", 3, 4, u"xox")});
+    SheetDrill odd({101, 4}, {.hints = true,
+                              .addressNotice = {},
+                              .progress = ReadProgress(u"oxxo", 3, 4, u"xox"),
+                              .practice = {}});
     EXPECT_EQ(odd.screen().sheetLine, result + u"\n" + SheetEndChoices(true));
 }
 
 TEST(SheetDrillTest, HintsOffGivesThePlainVerdicts) {
-    SheetDrill d({101, 2}, {.hints = false, .addressNotice = {}, .progress = {}});
+    SheetDrill d({101, 2}, {.hints = false, .addressNotice = {}, .progress = {}, .practice = {}});
     const SheetProblem p = MakeWorksheet(101, 2)[0];
     d.drill().Pose();
     d.Answer(XCoefText(p.ResultX()), YCoefText(-p.ResultY()));
@@ -400,7 +404,7 @@ TEST(SheetDrillTest, HintsOffGivesThePlainVerdicts) {
 
     ScriptedSource source(OwnProblem());
     DrillBehaviour quiz(source, std::nullopt, Operations::Both,
-                        {.hints = false, .addressNotice = {}, .progress = {}});
+                        {.hints = false, .addressNotice = {}, .progress = {}, .practice = {}});
     quiz.Pose();
     for (int wrongs = 1; wrongs <= 3; ++wrongs) {
         quiz.Judge({u"2", u"3"});
@@ -415,7 +419,7 @@ TEST(SheetDrillTest, AnAddressWhoseSheetCannotBeReadSaysSoAndPlaysTheDrill) {
     ScriptedSource source(OwnProblem());
     const std::u16string notice = SheetAddressNotice(kNotANumber, std::nullopt);
     DrillBehaviour drill(source, std::nullopt, Operations::Both,
-                         {.hints = true, .addressNotice = notice, .progress = {}});
+                         {.hints = true, .addressNotice = notice, .progress = {}, .practice = {}});
     EXPECT_EQ(drill.screen().sheetLine, notice);
     drill.Pose();
     EXPECT_EQ(drill.screen().heading, u"第1問");
@@ -427,7 +431,8 @@ TEST(SheetDrillTest, AnAddressWhoseSheetCannotBeReadSaysSoAndPlaysTheDrill) {
 // as the sheet is on screen.
 TEST(SheetDrillTest, AnAddressTakenOtherwiseSaysSoWhileItsSheetIsOn) {
     const std::u16string notice = SheetAddressNotice(100000, 21);
-    SheetDrill d({99999, 20}, {.hints = true, .addressNotice = notice, .progress = {}});
+    SheetDrill d({99999, 20},
+                 {.hints = true, .addressNotice = notice, .progress = {}, .practice = {}});
     EXPECT_EQ(d.screen().sheetLine, notice + u"\n" + SheetPlace(99999, 1, 20));
     d.drill().Pose();
     EXPECT_EQ(d.screen().sheetLine, notice + u"\n" + SheetPlace(99999, 1, 20));
