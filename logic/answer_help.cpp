@@ -231,7 +231,12 @@ AnswerCheck CheckAnswer(const DrillState& p, const BoxReading& x, const BoxReadi
 
 std::u16string HelpText(const DrillState& problem, TypedAnswer typed, int wrongs,
                         bool mayGiveAnswer) {
-    const BoxReading x = ReadBox(typed.x, Column::X), y = ReadBox(typed.y, Column::Y);
+    return HelpText(problem, ReadBox(typed.x, Column::X), ReadBox(typed.y, Column::Y), wrongs,
+                    mayGiveAnswer);
+}
+
+std::u16string HelpText(const DrillState& problem, const BoxReading& x, const BoxReading& y,
+                        int wrongs, bool mayGiveAnswer) {
     const AnswerCheck check = CheckAnswer(problem, x, y);
     if (check.xRight && check.yRight) return u"";
     if (wrongs <= 1) return FirstHelp(problem, check, x, y);

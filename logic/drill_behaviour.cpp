@@ -138,8 +138,8 @@ void DrillBehaviour::Judge(BoxTexts now, const std::optional<PointerPress>& pres
     // stray activation through must not judge the zeroed state.
     if (screen_.poseShown || !TakesPress(press)) return;
     const TypedAnswer typed{screen_.text1, screen_.text2};
-    const bool right =
-        IsCorrect(state_, ReadAnswerBox(typed.x, Column::X), ReadAnswerBox(typed.y, Column::Y));
+    const BoxReading x = ReadBox(typed.x, Column::X), y = ReadBox(typed.y, Column::Y);
+    const bool right = IsCorrect(state_, x.value, y.value);
     // The paper's verdict is the first one on each problem.
     const bool paper = sheetShown_ && !again_;
     if (paper && progress_.marks.size() == *sheetShown_) progress_.marks += right ? u'o' : u'x';
@@ -149,14 +149,14 @@ void DrillBehaviour::Judge(BoxTexts now, const std::optional<PointerPress>& pres
     if (run_) CountInRun(right);
     if (!right && options_.hints) {
         const std::optional<PracticeKind> kind =
-            KindForAnswer(CheckAnswer(state_, typed), state_.op);
+            KindForAnswer(CheckAnswer(state_, x, y), state_.op);
         if (sheetShown_ && kind) sheetKinds_ += static_cast<char16_t>(*kind);
         if (!sheetShown_ && !run_) OfferPractice(kind, PracticeAfterHelpCaption());
     }
     // Both boxes are emptied either way: a second press of a double click
     // would judge the emptied boxes before the learner saw the verdict.
     doubleClick_.Swapped(press);
-    if (!right) ShowHelp(typed);
+    if (!right) ShowHelp(typed, x, y);
     screen_.text1.clear();
     screen_.text2.clear();
     if (right) {
@@ -180,12 +180,12 @@ void DrillBehaviour::Judge(BoxTexts now, const std::optional<PointerPress>& pres
 
 // After a ×: what was typed, kept in view as the boxes are emptied, and
 // what went wrong.
-void DrillBehaviour::ShowHelp(TypedAnswer typed) {
+void DrillBehaviour::ShowHelp(TypedAnswer typed, const BoxReading& x, const BoxReading& y) {
     ++wrongs_;
     screen_.help.clear();
     if (!options_.hints) return;
     screen_.help =
-        Joined({TypedAnswerLine(typed), u"\n", HelpText(state_, typed, wrongs_, !sheetShown_)});
+        Joined({TypedAnswerLine(typed), u"\n", HelpText(state_, x, y, wrongs_, !sheetShown_)});
 }
 
 void DrillBehaviour::Next() {
