@@ -91,6 +91,8 @@ void DrillBehaviour::PoseNext() {
     wrongs_ = 0;
     OfferPractice(std::nullopt, u"");
     if (run_ && run_->Over()) run_.reset();
+    screen_.resultLine.clear();
+    screen_.formAddress.clear();
     screen_.help.clear();
     screen_.nextShown = false;
     screen_.againShown = false;
@@ -317,6 +319,9 @@ void DrillBehaviour::ShowResult() {
         result = Joined({result, u"\n", RedoResult(*progress_.redo)});
     screen_.sheetLine = Joined({result, u"\n", SheetEndChoices(someWrong)});
     screen_.againShown = someWrong;
+    HandedResult handed = HandResult(sheet_->number, progress_.marks, sheetKinds_, options_.form);
+    screen_.resultLine = std::move(handed.line);
+    screen_.formAddress = std::move(handed.formAddress);
     OfferPractice(someWrong && options_.hints ? MostFrequent(sheetKinds_) : std::nullopt,
                   PracticeAfterSheetCaption());
     screen_.focusTo = someWrong ? Focusable::Again : Focusable::Command1;

@@ -11,6 +11,7 @@
 #include "drill_state.h"
 #include "problem_generation.h"
 #include "random_source.h"
+#include "result_handing.h"
 #include "sheet_check.h"
 #include "sheet_choice.h"
 #include "slip_practice.h"
@@ -40,6 +41,8 @@ struct DrillOptions {
     std::optional<SheetProgress> progress;
     // The run of practice the address kept, to go on with.
     std::optional<PracticeRun> practice;
+    // The teacher's form a sheet's result may be sent to, from its code.
+    std::optional<FormTarget> form;
 };
 
 // The drill's behaviour, written once for every face: each operation is one

@@ -61,6 +61,12 @@ struct DrillScreen {
     std::u16string practiceCaption;
     bool leaveShown = false;
     std::u16string practiceLine;
+    // With a sheet's result on screen: the result as one line, to copy or
+    // share, and the address that opens the teacher's form with it filled
+    // in, where the sheet's code carried one ("" otherwise, and for both
+    // while the sheet is not done).
+    std::u16string resultLine;
+    std::u16string formAddress;
     // What the page's address keeps, whole: how far the sheet has come
     // ("at=4&marks=oox") and the run of practice ("practice=s.4.2"), joined
     // by "&"; a name it does not hold is to be removed. "" for neither.

@@ -47,7 +47,9 @@ int ReadSmallWhole(std::u16string_view text, std::size_t& used) {
     return used == 0 ? -1 : value;
 }
 
-std::u16string_view KindName(PracticeKind kind) {
+}  // namespace
+
+std::u16string_view PracticeKindName(PracticeKind kind) {
     switch (kind) {
         case PracticeKind::LowerSigns:
             return u"ひき算の符号";
@@ -64,8 +66,6 @@ std::u16string_view KindName(PracticeKind kind) {
     }
     return u"";
 }
-
-}  // namespace
 
 std::optional<PracticeKind> KindForSlip(Slip slip, int op) {
     switch (slip) {
@@ -145,7 +145,7 @@ std::optional<PracticeRun> ReadPracticeRun(std::u16string_view text) {
 }
 
 std::u16string PracticeLine(const PracticeRun& run) {
-    const std::u16string_view name = KindName(run.kind);
+    const std::u16string_view name = PracticeKindName(run.kind);
     constexpr std::u16string_view back = u"\n出題を押すと、いつもの問題にもどります。";
     if (run.Mastered()) return Joined({u"にがて練習 ", name, u"：できました！", back});
     if (run.Over())

@@ -68,6 +68,9 @@ struct PracticeRun {
 std::u16string PracticeQuery(const PracticeRun& run);
 std::optional<PracticeRun> ReadPracticeRun(std::u16string_view text);
 
+// The step in a few words: 「ひき算の符号」.
+std::u16string_view PracticeKindName(PracticeKind kind);
+
 // What the learner sees and hears of a run: where it stands
 // ("にがて練習 ひき算の符号 2/3"), and how it ended.
 std::u16string PracticeLine(const PracticeRun& run);

@@ -308,9 +308,11 @@ TEST(SheetDrillTest, AReloadComesBackToTheSameProblemWithTheMarksSoFar) {
                                                                        : last.problem;
         }
         const std::u16string query = before.screen().progress;
-        SheetDrill after(
-            {101, 12},
-            {.hints = true, .addressNotice = {}, .progress = ReadBack(query, 12), .practice = {}});
+        SheetDrill after({101, 12}, {.hints = true,
+                                     .addressNotice = {},
+                                     .progress = ReadBack(query, 12),
+                                     .practice = {},
+                                     .form = {}});
         EXPECT_EQ(after.screen().progress, query) << stop;
         if (back < paper.size()) {
             EXPECT_EQ(after.screen().sheetLine, SheetPlace(101, static_cast<int>(back + 1), 12))
@@ -361,7 +363,8 @@ TEST(SheetDrillTest, TheWrongOnesAgainEndWithTheirOwnLineAndSurviveAReload) {
         SheetDrill reloaded({101, 4}, {.hints = true,
                                        .addressNotice = {},
                                        .progress = ReadProgress(u"oxxo", 2, 4, u"x"),
-                                       .practice = {}});
+                                       .practice = {},
+                                       .form = {}});
         EXPECT_EQ(reloaded.screen().sheetLine, SheetPlace(101, 2, 4));
         reloaded.drill().Pose();
         EXPECT_EQ(reloaded.screen().heading, ProblemHeading(2));
@@ -375,7 +378,8 @@ TEST(SheetDrillTest, TheWrongOnesAgainEndWithTheirOwnLineAndSurviveAReload) {
         SheetDrill reloaded({101, 4}, {.hints = true,
                                        .addressNotice = {},
                                        .progress = ReadProgress(u"oxxo", 3, 4, u"x"),
-                                       .practice = {}});
+                                       .practice = {},
+                                       .form = {}});
         reloaded.drill().Pose();
         EXPECT_EQ(reloaded.screen().heading, ProblemHeading(3));
         EXPECT_FALSE(reloaded.screen().nextShown);
@@ -389,12 +393,14 @@ TEST(SheetDrillTest, TheWrongOnesAgainEndWithTheirOwnLineAndSurviveAReload) {
     SheetDrill odd({101, 4}, {.hints = true,
                               .addressNotice = {},
                               .progress = ReadProgress(u"oxxo", 3, 4, u"xox"),
-                              .practice = {}});
+                              .practice = {},
+                              .form = {}});
     EXPECT_EQ(odd.screen().sheetLine, result + u"\n" + SheetEndChoices(true));
 }
 
 TEST(SheetDrillTest, HintsOffGivesThePlainVerdicts) {
-    SheetDrill d({101, 2}, {.hints = false, .addressNotice = {}, .progress = {}, .practice = {}});
+    SheetDrill d({101, 2},
+                 {.hints = false, .addressNotice = {}, .progress = {}, .practice = {}, .form = {}});
     const SheetProblem p = MakeWorksheet(101, 2)[0];
     d.drill().Pose();
     d.Answer(XCoefText(p.ResultX()), YCoefText(-p.ResultY()));
@@ -403,8 +409,9 @@ TEST(SheetDrillTest, HintsOffGivesThePlainVerdicts) {
     EXPECT_TRUE(d.screen().nextShown);
 
     ScriptedSource source(OwnProblem());
-    DrillBehaviour quiz(source, std::nullopt, Operations::Both,
-                        {.hints = false, .addressNotice = {}, .progress = {}, .practice = {}});
+    DrillBehaviour quiz(
+        source, std::nullopt, Operations::Both,
+        {.hints = false, .addressNotice = {}, .progress = {}, .practice = {}, .form = {}});
     quiz.Pose();
     for (int wrongs = 1; wrongs <= 3; ++wrongs) {
         quiz.Judge({u"2", u"3"});
@@ -418,8 +425,9 @@ TEST(SheetDrillTest, HintsOffGivesThePlainVerdicts) {
 TEST(SheetDrillTest, AnAddressWhoseSheetCannotBeReadSaysSoAndPlaysTheDrill) {
     ScriptedSource source(OwnProblem());
     const std::u16string notice = SheetAddressNotice(kNotANumber, std::nullopt);
-    DrillBehaviour drill(source, std::nullopt, Operations::Both,
-                         {.hints = true, .addressNotice = notice, .progress = {}, .practice = {}});
+    DrillBehaviour drill(
+        source, std::nullopt, Operations::Both,
+        {.hints = true, .addressNotice = notice, .progress = {}, .practice = {}, .form = {}});
     EXPECT_EQ(drill.screen().sheetLine, notice);
     drill.Pose();
     EXPECT_EQ(drill.screen().heading, u"第1問");
@@ -431,8 +439,9 @@ TEST(SheetDrillTest, AnAddressWhoseSheetCannotBeReadSaysSoAndPlaysTheDrill) {
 // as the sheet is on screen.
 TEST(SheetDrillTest, AnAddressTakenOtherwiseSaysSoWhileItsSheetIsOn) {
     const std::u16string notice = SheetAddressNotice(100000, 21);
-    SheetDrill d({99999, 20},
-                 {.hints = true, .addressNotice = notice, .progress = {}, .practice = {}});
+    SheetDrill d(
+        {99999, 20},
+        {.hints = true, .addressNotice = notice, .progress = {}, .practice = {}, .form = {}});
     EXPECT_EQ(d.screen().sheetLine, notice + u"\n" + SheetPlace(99999, 1, 20));
     d.drill().Pose();
     EXPECT_EQ(d.screen().sheetLine, notice + u"\n" + SheetPlace(99999, 1, 20));

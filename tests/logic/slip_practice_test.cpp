@@ -269,7 +269,8 @@ TEST(PracticeRunKeptTest, AReloadGoesOnWithTheRunTheAddressKept) {
                          {.hints = true,
                           .addressNotice = {},
                           .progress = {},
-                          .practice = ReadPracticeRun(u"h.4.2")});
+                          .practice = ReadPracticeRun(u"h.4.2"),
+                          .form = {}});
     EXPECT_EQ(drill.screen().practiceLine, u"にがて練習 係数の 1 2/3");
     EXPECT_EQ(drill.screen().progress, u"practice=h.4.2");
     EXPECT_TRUE(drill.screen().poseShown);
@@ -287,7 +288,8 @@ TEST(PracticeRunKeptTest, HintsOffOfferNoRunAndKeepNone) {
                          {.hints = false,
                           .addressNotice = {},
                           .progress = {},
-                          .practice = ReadPracticeRun(u"s.1.1")});
+                          .practice = ReadPracticeRun(u"s.1.1"),
+                          .form = {}});
     EXPECT_EQ(drill.screen().practiceLine, u"");
     EXPECT_EQ(drill.screen().progress, u"");
     drill.Pose();
