@@ -148,11 +148,13 @@ void DrillBehaviour::Judge(BoxTexts now, const std::optional<PointerPress>& pres
     if (sheetShown_ && again_ && progress_.redo->size() == RedoIndex(*sheetShown_))
         *progress_.redo += right ? u'o' : u'x';
     ShowVerdict(right);
-    if (run_) CountInRun(right);
+    // A sheet's problem is the paper's, never a run's, whatever the address
+    // kept beside it.
+    if (run_ && !sheetShown_) CountInRun(right);
     if (!right && options_.hints) {
         const std::optional<PracticeKind> kind =
             KindForAnswer(CheckAnswer(state_, x, y), state_.op);
-        if (sheetShown_ && kind) sheetKinds_ += static_cast<char16_t>(*kind);
+        if (sheetShown_ && kind && wrongs_ == 0) progress_.slips += static_cast<char16_t>(*kind);
         if (!sheetShown_ && !run_) OfferPractice(kind, PracticeAfterHelpCaption());
     }
     // Both boxes are emptied either way: a second press of a double click
@@ -216,8 +218,6 @@ void DrillBehaviour::Again() {
     ShowProgress();
 }
 
-// In the paper's pass each problem from where the learner is; doing the
-// wrong ones again, only those.
 void DrillBehaviour::StartPractice() {
     BeginEvent({});
     if (!screen_.practiceShown || !offered_) return;
@@ -254,6 +254,8 @@ void DrillBehaviour::ShowPractice() {
     screen_.leaveShown = run_ && !run_->Over();
 }
 
+// In the paper's pass each problem from where the learner is; doing the
+// wrong ones again, only those.
 std::size_t DrillBehaviour::NextOnSheet() const {
     std::size_t next = nextOnSheet_;
     while (again_ && next < sheetProblems_.size() && progress_.marks[next] == u'o') ++next;
@@ -319,10 +321,11 @@ void DrillBehaviour::ShowResult() {
         result = Joined({result, u"\n", RedoResult(*progress_.redo)});
     screen_.sheetLine = Joined({result, u"\n", SheetEndChoices(someWrong)});
     screen_.againShown = someWrong;
-    HandedResult handed = HandResult(sheet_->number, progress_.marks, sheetKinds_, options_.form);
+    HandedResult handed =
+        HandResult(sheet_->number, progress_.marks, progress_.slips, options_.form);
     screen_.resultLine = std::move(handed.line);
     screen_.formAddress = std::move(handed.formAddress);
-    OfferPractice(someWrong && options_.hints ? MostFrequent(sheetKinds_) : std::nullopt,
+    OfferPractice(someWrong && options_.hints ? MostFrequent(progress_.slips) : std::nullopt,
                   PracticeAfterSheetCaption());
     screen_.focusTo = someWrong ? Focusable::Again : Focusable::Command1;
     const std::u16string end = SheetEndAnnouncement(sheet_->number, result, someWrong);

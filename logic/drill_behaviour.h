@@ -135,12 +135,10 @@ private:
     SheetProgress progress_;
     // The × the problem on screen has had, which grade its help.
     int wrongs_ = 0;
-    // The run of practice, kept until the next problem once it is over; the
-    // kind the press on screen would start; and the kinds named on the
-    // sheet, a letter each, for its result to offer the most frequent.
+    // The run of practice, kept until the next problem once it is over, and
+    // the kind the press on screen would start.
     std::optional<PracticeRun> run_;
     std::optional<PracticeKind> offered_;
-    std::u16string sheetKinds_;
     DrillState state_;
     DrillScreen screen_;
     DoubleClickGuard doubleClick_;

@@ -4,12 +4,14 @@
 
 #include "joined_text.h"
 #include "problem_text.h"
+#include "slip_practice.h"
 
 namespace temarik {
 
 std::u16string ProgressQuery(const SheetProgress& progress) {
     return Joined({u"at=", NumberText(progress.at), u"&marks=", progress.marks,
-                   progress.redo ? u"&redo=" : u"", progress.redo.value_or(u"")});
+                   progress.redo ? u"&redo=" : u"", progress.redo.value_or(u""),
+                   progress.slips.empty() ? u"" : u"&slips=", progress.slips});
 }
 
 namespace {
@@ -30,11 +32,14 @@ bool StillOn(std::u16string_view marks, std::optional<double> at, std::size_t la
 
 std::optional<SheetProgress> ReadProgress(std::optional<std::u16string_view> marks,
                                           std::optional<double> at, int problems,
-                                          std::optional<std::u16string_view> redo) {
+                                          std::optional<std::u16string_view> redo,
+                                          std::optional<std::u16string_view> slips) {
     if (!marks || marks->size() > static_cast<std::size_t>(problems) || !AllMarks(*marks))
         return std::nullopt;
     SheetProgress progress;
     progress.marks = *marks;
+    const std::size_t verdicts = marks->size() + (redo ? redo->size() : 0);
+    if (slips && slips->size() <= verdicts && AreKindLetters(*slips)) progress.slips = *slips;
     const std::size_t judged = progress.marks.size();
     const bool onLast = judged > 0 && StillOn(progress.marks, at, judged - 1);
     progress.at = static_cast<int>(onLast ? judged : judged + 1);

@@ -19,12 +19,16 @@ struct SheetProgress {
     std::u16string marks;
     int at = 1;
     std::optional<std::u16string> redo = std::nullopt;
+    // The kind of slip the help named at each first wrong answer, a
+    // practice kind's letter each, for the result to name and practise.
+    std::u16string slips = u"";
 
     bool operator==(const SheetProgress&) const = default;
 };
 
 // The progress as the address holds it: "at=4&marks=oox", and
-// "at=7&marks=ooxoooxooxoo&redo=x" while the wrong ones are done again.
+// "at=7&marks=ooxoooxooxoo&redo=x" while the wrong ones are done again;
+// "&slips=sm" follows once the help has named a slip.
 std::u16string ProgressQuery(const SheetProgress& progress);
 
 // The progress an address gives back for a sheet of `problems` problems.
@@ -33,9 +37,12 @@ std::u16string ProgressQuery(const SheetProgress& progress);
 // problem judged only while its mark is a × and `at` is still its place;
 // otherwise on the next one. A `redo` is kept only for a sheet whose marks
 // are all there, with no more marks than the sheet has wrong problems.
+// `slips` are kept where each is a kind's letter and there are no more of
+// them than first verdicts; otherwise none, which costs only their naming.
 std::optional<SheetProgress> ReadProgress(std::optional<std::u16string_view> marks,
                                           std::optional<double> at, int problems,
-                                          std::optional<std::u16string_view> redo = std::nullopt);
+                                          std::optional<std::u16string_view> redo = std::nullopt,
+                                          std::optional<std::u16string_view> slips = std::nullopt);
 
 // How many of a sheet's problems before place `index` (from 0) its marks
 // give as wrong, and the place of its `k`th wrong one (from 0); the marks'

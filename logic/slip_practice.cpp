@@ -1,5 +1,6 @@
 #include "slip_practice.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "joined_text.h"
@@ -56,7 +57,7 @@ std::u16string_view PracticeKindName(PracticeKind kind) {
         case PracticeKind::NegativeAdded:
             return u"たし算の負の項";
         case PracticeKind::HiddenOne:
-            return u"係数の 1";
+            return u"係数が\u00a01\u00a0の項";
         case PracticeKind::CrossingZero:
             return u"答えの符号";
         case PracticeKind::Adding:
@@ -65,6 +66,10 @@ std::u16string_view PracticeKindName(PracticeKind kind) {
             return u"ひき算の計算";
     }
     return u"";
+}
+
+bool AreKindLetters(std::u16string_view letters) {
+    return std::all_of(letters.begin(), letters.end(), IsKind);
 }
 
 std::optional<PracticeKind> KindForSlip(Slip slip, int op) {

@@ -36,6 +36,9 @@ std::optional<PracticeKind> KindForSlip(Slip slip, int op);
 // ｙ column's; none where the two answers were swapped.
 std::optional<PracticeKind> KindForAnswer(const AnswerCheck& check, int op);
 
+// Whether each character is a kind's letter.
+bool AreKindLetters(std::u16string_view letters);
+
 // Whether a posed problem calls for the kind's step.
 bool CallsFor(PracticeKind kind, const DrillState& problem);
 

@@ -27,7 +27,8 @@ TEST(ResultHandingTest, TheLineNamesTheSheetTheScoreTheWrongOnesAndEachStepOnce)
          u"No.101 5問中3問○ まちがえた問題(2)(5) つまずき：ひき算の符号、ひき算の計算"},
         {u"oooo", u"", u"No.101 4問中4問○"},
         {u"xx", u"", u"No.101 2問中0問○ まちがえた問題(1)(2)"},
-        {u"xox", u"hzh", u"No.101 3問中1問○ まちがえた問題(1)(3) つまずき：係数の 1、答えの符号"},
+        {u"xox", u"hzh",
+         u"No.101 3問中1問○ まちがえた問題(1)(3) つまずき：係数が\u00a01\u00a0の項、答えの符号"},
     };
     for (const Case& c : cases) {
         const HandedResult handed = HandResult(101, c.marks, c.kinds, std::nullopt);

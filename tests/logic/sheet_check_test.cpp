@@ -80,6 +80,32 @@ TEST(SheetCheckTest, TheAddressGivesBackTheRoundOfTheWrongOnes) {
     EXPECT_EQ(ProgressQuery({u"oxxo", 2, u""}), u"at=2&marks=oxxo&redo=");
 }
 
+// The slips the help named go with the marks while they fit them; ones that
+// do not are dropped alone, the marks kept.
+TEST(SheetCheckTest, TheSlipsNamedAreKeptWhereTheyFitTheMarks) {
+    struct Case {
+        const char* name;
+        std::u16string_view marks;
+        std::optional<std::u16string_view> redo, slips;
+        std::u16string kept;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"one per wrong answer", u"oxxo", std::nullopt, u"sz", u"sz"},
+             {"and the round's", u"oxxo", u"x", u"szs", u"szs"},
+             {"every kind", u"xxxx", u"xx", u"sahzpm", u"sahzpm"},
+             {"more than the verdicts", u"oxxo", std::nullopt, u"sssss", u""},
+             {"not a kind", u"oxxo", std::nullopt, u"sq", u""},
+             {"upper case", u"oxxo", std::nullopt, u"S", u""},
+             {"none", u"oxxo", std::nullopt, std::nullopt, u""},
+         }) {
+        const std::optional<SheetProgress> read = ReadProgress(c.marks, 5, 4, c.redo, c.slips);
+        ASSERT_TRUE(read.has_value()) << c.name;
+        EXPECT_EQ(read->marks, c.marks) << c.name;
+        EXPECT_EQ(read->slips, c.kept) << c.name;
+    }
+    EXPECT_EQ(ProgressQuery({u"oxxo", 5, std::nullopt, u"sz"}), u"at=5&marks=oxxo&slips=sz");
+}
+
 TEST(SheetCheckTest, TheResultSaysHowManyWereRightAndWhichWereWrong) {
     const std::vector<std::pair<std::u16string, std::u16string>> cases{
         {u"ooxoooxooxoo", u"12\u00a0問中 9\u00a0問 ○。まちがえた問題：(3) (7) (10)"},

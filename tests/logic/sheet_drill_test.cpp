@@ -152,13 +152,25 @@ TEST(SheetDrillTest, WithoutASheetTheDrillIsItsOwnFromTheFirstProblem) {
     EXPECT_EQ(drill.screen().announcement, ProblemAnnouncement(drill.state()));
 }
 
+// The value of `name` in a query of name=value pairs joined by "&".
+std::optional<std::u16string_view> ValueIn(std::u16string_view query, std::u16string_view name) {
+    while (!query.empty()) {
+        const std::size_t amp = std::min(query.find(u'&'), query.size());
+        const std::u16string_view pair = query.substr(0, amp);
+        if (pair.size() > name.size() && pair.substr(0, name.size()) == name &&
+            pair[name.size()] == u'=')
+            return pair.substr(name.size() + 1);
+        query.remove_prefix(std::min(amp + 1, query.size()));
+    }
+    return std::nullopt;
+}
+
 // The progress as the page reads it back from its address.
 std::optional<SheetProgress> ReadBack(const std::u16string& query, int problems) {
-    const std::size_t amp = query.find(u'&');
-    if (query.rfind(u"at=", 0) != 0 || amp == std::u16string::npos) return std::nullopt;
-    const std::u16string at = query.substr(3, amp - 3);
-    return ReadProgress(std::u16string_view(query).substr(amp + 7),
-                        std::stod(std::string(at.begin(), at.end())), problems);
+    const std::optional<std::u16string_view> at = ValueIn(query, u"at");
+    if (!at) return std::nullopt;
+    return ReadProgress(ValueIn(query, u"marks"), std::stod(std::string(at->begin(), at->end())),
+                        problems, ValueIn(query, u"redo"), ValueIn(query, u"slips"));
 }
 
 // How a learner meets each problem of a sheet of twelve with the paper's
@@ -211,7 +223,8 @@ TEST(SheetDrillTest, TheCheckSaysWhereItIsAndEndsWithTheResult) {
     EXPECT_TRUE(d.screen().againShown);
     EXPECT_TRUE(d.screen().poseShown);
     EXPECT_FALSE(d.screen().nextShown);
-    EXPECT_EQ(d.screen().progress, u"at=13&marks=ooxoooxooxoo");
+    // Each first × named the sign: 「符号が反対です」.
+    EXPECT_EQ(d.screen().progress, u"at=13&marks=ooxoooxooxoo&slips=zzz");
 
     // The wrong ones again, in order, leave the paper's result as it was.
     d.drill().Again();
@@ -225,7 +238,7 @@ TEST(SheetDrillTest, TheCheckSaysWhereItIsAndEndsWithTheResult) {
     }
     EXPECT_EQ(d.screen().sheetLine,
               result + u"\nやり直し 3\u00a0問中 3\u00a0問 ○。\n" + SheetEndChoices(true));
-    EXPECT_EQ(d.screen().progress, u"at=13&marks=ooxoooxooxoo&redo=ooo");
+    EXPECT_EQ(d.screen().progress, u"at=13&marks=ooxoooxooxoo&redo=ooo&slips=zzz");
 
     // Then the drill's own problems, numbered on from the sheet's.
     d.drill().Pose();
@@ -354,15 +367,15 @@ TEST(SheetDrillTest, TheWrongOnesAgainEndWithTheirOwnLineAndSurviveAReload) {
 
     d.drill().Again();
     EXPECT_EQ(d.screen().heading, ProblemHeading(2));
-    EXPECT_EQ(d.screen().progress, u"at=2&marks=oxxo&redo=");
+    EXPECT_EQ(d.screen().progress, u"at=2&marks=oxxo&redo=&slips=zz");
     d.Answer(XCoefText(paper[1].ResultX()), YCoefText(-paper[1].ResultY()));
     EXPECT_TRUE(d.screen().nextShown);
     const std::u16string stillOn = d.screen().progress;
-    EXPECT_EQ(stillOn, u"at=2&marks=oxxo&redo=x");
+    EXPECT_EQ(stillOn, u"at=2&marks=oxxo&redo=x&slips=zzz");
     {
         SheetDrill reloaded({101, 4}, {.hints = true,
                                        .addressNotice = {},
-                                       .progress = ReadProgress(u"oxxo", 2, 4, u"x"),
+                                       .progress = ReadProgress(u"oxxo", 2, 4, u"x", u"zzz"),
                                        .practice = {},
                                        .form = {}});
         EXPECT_EQ(reloaded.screen().sheetLine, SheetPlace(101, 2, 4));
@@ -373,7 +386,7 @@ TEST(SheetDrillTest, TheWrongOnesAgainEndWithTheirOwnLineAndSurviveAReload) {
     }
     d.drill().Next();
     EXPECT_EQ(d.screen().heading, ProblemHeading(3));
-    EXPECT_EQ(d.screen().progress, u"at=3&marks=oxxo&redo=x");
+    EXPECT_EQ(d.screen().progress, u"at=3&marks=oxxo&redo=x&slips=zzz");
     {
         SheetDrill reloaded({101, 4}, {.hints = true,
                                        .addressNotice = {},

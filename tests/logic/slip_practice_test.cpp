@@ -271,7 +271,7 @@ TEST(PracticeRunKeptTest, AReloadGoesOnWithTheRunTheAddressKept) {
                           .progress = {},
                           .practice = ReadPracticeRun(u"h.4.2"),
                           .form = {}});
-    EXPECT_EQ(drill.screen().practiceLine, u"にがて練習 係数の 1 2/3");
+    EXPECT_EQ(drill.screen().practiceLine, u"にがて練習 係数が\u00a01\u00a0の項 2/3");
     EXPECT_EQ(drill.screen().progress, u"practice=h.4.2");
     EXPECT_TRUE(drill.screen().poseShown);
     // The example has χ and -ｙ: a hidden 1 in a row.
@@ -279,7 +279,24 @@ TEST(PracticeRunKeptTest, AReloadGoesOnWithTheRunTheAddressKept) {
     EXPECT_TRUE(CallsFor(PracticeKind::HiddenOne, drill.state()));
     drill.Judge({NumberText(RightX(drill.state())), NumberText(RightY(drill.state()))});
     EXPECT_EQ(drill.screen().practiceLine,
-              u"にがて練習 係数の 1：できました！\n出題を押すと、いつもの問題にもどります。");
+              u"にがて練習 "
+              u"係数が\u00a01\u00a0の項：できました！\n出題を押すと、いつもの問題にもどります。");
+}
+
+// An address may keep a run beside a sheet not yet done: the sheet's
+// problems come first and are the paper's, counted in no run.
+TEST(PracticeRunKeptTest, ASheetsProblemsCountInNoRun) {
+    ExampleThenSeeded source;
+    DrillBehaviour drill(source, SheetChoice{101, 4}, Operations::Both,
+                         {.hints = true,
+                          .addressNotice = {},
+                          .progress = {},
+                          .practice = ReadPracticeRun(u"s.1.1"),
+                          .form = {}});
+    drill.Pose();
+    drill.Judge({u"11", u"15"});  // No.101 (1), right
+    ASSERT_EQ(drill.screen().verdictMark, u"○");
+    EXPECT_EQ(drill.screen().progress, u"at=2&marks=o&practice=s.1.1");
 }
 
 TEST(PracticeRunKeptTest, HintsOffOfferNoRunAndKeepNone) {
@@ -328,7 +345,7 @@ TEST(PracticeRunKeptTest, ASheetsResultOffersTheStepItsWrongAnswersNamedMost) {
     EXPECT_EQ(drill.state().problemNo, 5);
     EXPECT_EQ(drill.screen().practiceLine, u"にがて練習 ひき算の符号 0/3");
     EXPECT_TRUE(CallsFor(PracticeKind::LowerSigns, drill.state()));
-    EXPECT_EQ(drill.screen().progress, u"at=5&marks=xoxx&practice=s.0.0");
+    EXPECT_EQ(drill.screen().progress, u"at=5&marks=xoxx&slips=mss&practice=s.0.0");
 }
 
 }  // namespace
