@@ -208,7 +208,7 @@ function draw() {
 // hidden once the focus has moved (draw).
 function drawHelp(screen) {
   const cells = [
-    [byId('PracticeLine'), screen.practiceLine],
+    [byId('PracticeLine'), wrappable(screen.practiceLine)],
     [byId('SheetLine'), screen.sheetLine],
     [byId('HelpText'), screen.help],
   ];
@@ -227,6 +227,11 @@ function drawHelp(screen) {
   const title = drill.title && screen.sheetLine ? drill.title : pageTitle;
   if (document.title !== title) document.title = title;
 }
+
+// The run's line wraps only where a word ends (drill.css: keep-all): at a
+// blank, and after its punctuation, which is marked as a place to wrap,
+// since WebKit's keep-all wraps there no more than inside a word.
+const wrappable = (text) => text.replace(/[、。：！]/g, '$&\u200b');
 
 // A printed sheet's progress and a run of practice live in the page's own
 // address, so that a reload (a tablet that dropped the page while its

@@ -25,7 +25,8 @@ async function lookAtRun(driver) {
     };
     const shown = ids.filter((id) => $(id).checkVisibility());
     return {
-      line: $('PracticeLine').checkVisibility() ? $('PracticeLine').textContent : '',
+      // Read without the unseen spaces that mark where it may wrap.
+      line: $('PracticeLine').checkVisibility() ? $('PracticeLine').textContent.replace(/\u200b/g, '') : '',
       leave: $('Leave').checkVisibility(),
       practice: $('Practice').checkVisibility() ? $('Practice').textContent : '',
       again: $('Again').checkVisibility(),
