@@ -14,6 +14,7 @@
 #include "random_source.h"
 #include "sheet_check.h"
 #include "sheet_choice.h"
+#include "slip_practice.h"
 #include "spoken_text.h"
 
 namespace page {
@@ -25,13 +26,15 @@ using temarik::Focusable;
 
 // The page names its elements after the window's controls, so where the
 // focus goes is given by that name ("" when it stays).
-constexpr std::array<std::pair<Focusable, std::u16string_view>, 6> kFocusableNames{{
+constexpr std::array<std::pair<Focusable, std::u16string_view>, 8> kFocusableNames{{
     {Focusable::Command1, u"Command1"},
     {Focusable::Command2, u"Command2"},
     {Focusable::Text1, u"Text1"},
     {Focusable::Text2, u"Text2"},
     {Focusable::Next, u"Next"},
     {Focusable::Again, u"Again"},
+    {Focusable::Practice, u"Practice"},
+    {Focusable::Leave, u"Leave"},
 }};
 
 std::u16string_view FocusTarget(Focusable focusTo) {
@@ -50,11 +53,13 @@ struct Text {
 // The screen laid out flat for the page, its texts in the order rules.js
 // names them, then the flags.
 struct PageScreen {
-    std::array<Text, 18> texts;
+    std::array<Text, 20> texts;
     std::uint32_t drillShown;
     std::uint32_t poseShown;
     std::uint32_t nextShown;
     std::uint32_t againShown;
+    std::uint32_t practiceShown;
+    std::uint32_t leaveShown;
 };
 
 std::optional<temarik::PointerPress> PressOf(int pointer, double sequence, double at,
@@ -94,6 +99,8 @@ public:
     void Judge(std::optional<temarik::PointerPress> press) { drill_.Judge(Now(), press); }
     void Next() { drill_.Next(); }
     void Again() { drill_.Again(); }
+    void StartPractice() { drill_.StartPractice(); }
+    void LeavePractice() { drill_.LeavePractice(); }
     void EnterBox(int box, bool returned) {
         drill_.EnterBox(BoxOf(box), returned ? Entry::Returned : Entry::MovedWithinWindow, Now());
     }
@@ -103,16 +110,22 @@ public:
     // the next event.
     const PageScreen& Screen() {
         const DrillScreen& s = drill_.screen();
-        screen_ = {
-            {TextOf(s.heading), TextOf(s.operatorMark), TextOf(s.a1Text), TextOf(s.b1Text),
-             TextOf(s.a2Text), TextOf(s.b2Text), TextOf(s.text1), TextOf(s.text2),
-             TextOf(s.verdictMark), TextOf(FocusTarget(s.focusTo)), TextOf(s.row1Reading),
-             TextOf(s.row2Reading), TextOf(s.operatorReading), TextOf(s.verdictReading),
-             TextOf(s.announcement), TextOf(s.help), TextOf(s.sheetLine), TextOf(s.progress)},
-            s.drillShown,
-            s.poseShown,
-            s.nextShown,
-            s.againShown};
+        screen_ = {{TextOf(s.heading),         TextOf(s.operatorMark),
+                    TextOf(s.a1Text),          TextOf(s.b1Text),
+                    TextOf(s.a2Text),          TextOf(s.b2Text),
+                    TextOf(s.text1),           TextOf(s.text2),
+                    TextOf(s.verdictMark),     TextOf(FocusTarget(s.focusTo)),
+                    TextOf(s.row1Reading),     TextOf(s.row2Reading),
+                    TextOf(s.operatorReading), TextOf(s.verdictReading),
+                    TextOf(s.announcement),    TextOf(s.help),
+                    TextOf(s.sheetLine),       TextOf(s.progress),
+                    TextOf(s.practiceCaption), TextOf(s.practiceLine)},
+                   s.drillShown,
+                   s.poseShown,
+                   s.nextShown,
+                   s.againShown,
+                   s.practiceShown,
+                   s.leaveShown};
         return screen_;
     }
 
@@ -141,10 +154,12 @@ using page::PageScreen;
 
 namespace page {
 
-// The marks a sheet's address kept, and those of the round of its wrong
-// problems done again, written here by the page before it makes its drill.
-std::u16string addressMarks;
-std::u16string addressRedo;
+// What the page's address kept, written here by the page before it makes
+// its drill: a sheet's marks, those of the round of its wrong problems done
+// again, and the run of practice on a slip (kKept's order, which the page
+// also numbers them by).
+enum Kept { kMarks, kRedo, kPractice, kKeptNames };
+std::array<std::u16string, kKeptNames> addressKept;
 
 std::optional<double> Given(double value) {
     if (value != value) return std::nullopt;
@@ -158,9 +173,11 @@ std::optional<double> Asked(double value, int asked) {
     return value;
 }
 
-std::optional<std::u16string_view> Kept(const std::u16string& text, int given) {
-    if (given == 0) return std::nullopt;
-    return text;
+// The address's text of a kept name, nothing when the address had none;
+// `given` holds a bit for each name it had (1 << kMarks and so on).
+std::optional<std::u16string_view> KeptText(Kept name, int given) {
+    if ((given >> name & 1) == 0) return std::nullopt;
+    return addressKept[name];
 }
 
 }  // namespace page
@@ -171,33 +188,31 @@ std::optional<std::u16string_view> Kept(const std::u16string& text, int given) {
 // or it was no whole number; the operation asked for is its number (opAdd,
 // opSub), NaN for either; `sheetAsked` and `problemsAsked` whether the
 // address had them at all; `hints` 0 where the address turns the help off;
-// `marksGiven` and `redoGiven` whether the address held marks (written with
-// temarik_marks and temarik_redo first), and `at` its place, NaN where
-// there was none.
+// `kept` a bit for each of the marks, the redone round's marks and the run
+// of practice that the address held (their texts written with temarik_kept
+// first), and `at` the sheet's place, NaN where there was none.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE char16_t* temarik_marks(std::uint32_t length) {
-    page::addressMarks.resize(length);
-    return page::addressMarks.data();
-}
-EMSCRIPTEN_KEEPALIVE char16_t* temarik_redo(std::uint32_t length) {
-    page::addressRedo.resize(length);
-    return page::addressRedo.data();
+EMSCRIPTEN_KEEPALIVE char16_t* temarik_kept(int name, std::uint32_t length) {
+    std::u16string& text = page::addressKept[static_cast<std::size_t>(name) % page::kKeptNames];
+    text.resize(length);
+    return text.data();
 }
 EMSCRIPTEN_KEEPALIVE PageDrill* temarik_drill_new(double sheet, double problems, double op,
                                                   int sheetAsked, int problemsAsked, int hints,
-                                                  int marksGiven, int redoGiven, double at) {
+                                                  int kept, double at) {
     const std::optional<temarik::SheetChoice> choice = temarik::ChooseSheet(sheet, problems);
     temarik::DrillOptions options;
     options.hints = hints != 0;
     options.addressNotice = temarik::SheetAddressNotice(page::Asked(sheet, sheetAsked),
                                                         page::Asked(problems, problemsAsked));
-    if (choice && marksGiven != 0) {
-        options.progress =
-            temarik::ReadProgress(page::addressMarks, page::Given(at), choice->problems,
-                                  page::Kept(page::addressRedo, redoGiven));
+    if (const auto marks = page::KeptText(page::kMarks, kept); choice && marks) {
+        options.progress = temarik::ReadProgress(*marks, page::Given(at), choice->problems,
+                                                 page::KeptText(page::kRedo, kept));
         if (!options.progress) options.addressNotice += temarik::UnreadableProgressNotice();
     }
+    if (const auto practice = page::KeptText(page::kPractice, kept))
+        options.practice = temarik::ReadPracticeRun(*practice);
     return new PageDrill(choice, temarik::ChooseOperations(op), std::move(options));
 }
 EMSCRIPTEN_KEEPALIVE const page::Text* temarik_title(PageDrill* drill) { return &drill->Title(); }
@@ -217,6 +232,8 @@ EMSCRIPTEN_KEEPALIVE void temarik_judge(PageDrill* drill, int pointer, double se
 }
 EMSCRIPTEN_KEEPALIVE void temarik_next(PageDrill* drill) { drill->Next(); }
 EMSCRIPTEN_KEEPALIVE void temarik_again(PageDrill* drill) { drill->Again(); }
+EMSCRIPTEN_KEEPALIVE void temarik_start_practice(PageDrill* drill) { drill->StartPractice(); }
+EMSCRIPTEN_KEEPALIVE void temarik_leave_practice(PageDrill* drill) { drill->LeavePractice(); }
 EMSCRIPTEN_KEEPALIVE void temarik_enter_box(PageDrill* drill, int box, int returned) {
     drill->EnterBox(box, returned != 0);
 }

@@ -23,7 +23,10 @@ const Command1 = byId('Command1');
 const Command2 = byId('Command2');
 const Next = byId('Next');
 const Again = byId('Again');
+const Practice = byId('Practice');
+const Leave = byId('Leave');
 const Help = byId('Help');
+const Run = byId('Run');
 const announcer = byId('announcer');
 
 const pageTitle = document.title;
@@ -76,6 +79,16 @@ function Next_Click() {
 
 function Again_Click() {
   drill.again();
+  draw();
+}
+
+function Practice_Click() {
+  drill.startPractice();
+  draw();
+}
+
+function Leave_Click() {
+  drill.leavePractice();
   draw();
 }
 
@@ -184,33 +197,54 @@ function draw() {
   setHidden(screen.poseShown ? Command2 : Command1, true);
   if (!screen.nextShown) setHidden(Next, true);
   if (!screen.againShown) setHidden(Again, true);
+  if (!screen.practiceShown) setHidden(Practice, true);
+  if (!screen.leaveShown) setHidden(Leave, true);
   announce(screen.announcement);
   keepProgress(screen.progress);
 }
 
-// The help and the sheet's check, in the room the stage keeps for them.
+// The help, the sheet's check and the run of practice, in the room the
+// stage keeps for them. Buttons are only shown here; those that go are
+// hidden once the focus has moved (draw).
 function drawHelp(screen) {
-  const cells = [[byId('SheetLine'), screen.sheetLine], [byId('HelpText'), screen.help]];
+  const cells = [
+    [byId('PracticeLine'), wrappable(screen.practiceLine)],
+    [byId('SheetLine'), screen.sheetLine],
+    [byId('HelpText'), screen.help],
+  ];
   for (const [cell, text] of cells) {
     setText(cell, text);
     setHidden(cell, !text);
   }
-  if (screen.nextShown) setHidden(Next, false);
-  if (screen.againShown) setHidden(Again, false);
-  setHidden(Help, !(screen.sheetLine || screen.help || screen.nextShown || screen.againShown));
+  if (screen.practiceShown) setText(Practice, screen.practiceCaption);
+  const shown = [[Next, screen.nextShown], [Again, screen.againShown], [Practice, screen.practiceShown],
+    [Leave, screen.leaveShown]];
+  for (const [button, on] of shown) if (on) setHidden(button, false);
+  setHidden(Run, !(screen.practiceLine || screen.leaveShown));
+  setHidden(Help, !(cells.some(([, text]) => text) || shown.some(([, on]) => on)));
   // The tab names the sheet while the sheet is on screen, not the drill's
   // own problems after it.
   const title = drill.title && screen.sheetLine ? drill.title : pageTitle;
   if (document.title !== title) document.title = title;
 }
 
-// A printed sheet's progress lives in the page's own address, so that a
-// reload (a tablet that dropped the page while its camera was open) comes
-// back to the same problem; nothing is stored.
+// The run's line wraps only where a word ends (drill.css: keep-all): at a
+// blank, and after its punctuation, which is marked as a place to wrap,
+// since WebKit's keep-all wraps there no more than inside a word.
+const wrappable = (text) => text.replace(/[、。：！]/g, '$&\u200b');
+
+// A printed sheet's progress and a run of practice live in the page's own
+// address, so that a reload (a tablet that dropped the page while its
+// camera was open) comes back to the same problem or run; nothing is
+// stored. The screen's progress is all the address keeps: a kept name it
+// does not hold (a run that ended, a sheet left behind) goes.
+const KEPT = ['at', 'marks', 'redo', 'practice'];
+
 function keepProgress(progress) {
-  if (!progress) return;
   const address = new URL(location.href);
-  for (const [name, value] of new URLSearchParams(progress)) address.searchParams.set(name, value);
+  const held = new URLSearchParams(progress);
+  for (const name of KEPT) if (!held.has(name)) address.searchParams.delete(name);
+  for (const [name, value] of held) address.searchParams.set(name, value);
   if (address.href === location.href) return;
   // A browser may refuse to change a file's address; the check then goes
   // on without coming back after a reload.
@@ -235,7 +269,7 @@ let holdRound = 0;
 const HOLD_AT_MOST_MS = 100;
 
 function holdUntilFocusReported(element) {
-  if (![Text1, Text2, Command1, Command2, Next, Again].includes(element)) return;
+  if (![Text1, Text2, Command1, Command2, Next, Again, Practice, Leave].includes(element)) return;
   // An animation frame runs just before the next rendering, and the task it
   // queues just after it. A page that is not being rendered (a window in the
   // background, WebKitGTK's automated window) runs no frames, and a learner
@@ -248,6 +282,8 @@ function holdUntilFocusReported(element) {
     setTimeout(release, HOLD_AT_MOST_MS);
   }
   held.add(element);
+  // The rows a button stands in go with it, not before it.
+  for (const row of [Run, Help]) if (row.contains(element)) held.add(row);
 }
 
 function releaseHeld() {
@@ -342,13 +378,14 @@ if (!early.framed) focusAgainOnceLoaded(Command1);
 // A printed sheet's code opens the drill at the sheet's address
 // (index.html?sheet=101&problems=12): the sheet's problems come first, and
 // the page's title names the sheet, the screen staying as it is laid out.
-// `hints=0` asks for the plain ○/×, and `at`, `marks` and `redo` are the
-// sheet's progress as the page kept it (keepProgress). With ops=add or ops=sub, the
-// sheet's and the drill's problems are of that operation alone.
+// `hints=0` asks for the plain ○/×, and `at`, `marks`, `redo` and
+// `practice` are the sheet's progress and the run as the page kept them
+// (keepProgress). With ops=add or ops=sub, the sheet's and the drill's
+// problems are of that operation alone.
 function sheetInAddress() {
   const address = new URLSearchParams(location.search);
-  const [hints, at, marks, redo] = ['hints', 'at', 'marks', 'redo'].map((name) => address.get(name));
-  return [address.get('sheet'), address.get('problems'), address.get('ops'), { hints, at, marks, redo }];
+  const [hints, at, marks, redo, practice] = ['hints', ...KEPT].map((name) => address.get(name));
+  return [address.get('sheet'), address.get('problems'), address.get('ops'), { hints, at, marks, redo, practice }];
 }
 
 // The rules compile as their WebAssembly arrives; a page whose rules do not
@@ -370,7 +407,9 @@ Command1.addEventListener('click', Command1_Click);
 Command2.addEventListener('click', Command2_Click);
 Next.addEventListener('click', Next_Click);
 Again.addEventListener('click', Again_Click);
-for (const button of [Command1, Command2, Next, Again]) button.addEventListener('keydown', Command_KeyDown);
+Practice.addEventListener('click', Practice_Click);
+Leave.addEventListener('click', Leave_Click);
+for (const button of [Command1, Command2, Next, Again, Practice, Leave]) button.addEventListener('keydown', Command_KeyDown);
 for (const button of [Command1, Command2]) button.addEventListener('pointerdown', Command_PointerDown);
 for (const box of [Text1, Text2]) {
   box.addEventListener('focus', Text_GotFocus);

@@ -7,9 +7,9 @@
 const TEXTS = [
   'heading', 'operatorMark', 'a1Text', 'b1Text', 'a2Text', 'b2Text', 'text1', 'text2',
   'verdictMark', 'focusTo', 'row1Reading', 'row2Reading', 'operatorReading', 'verdictReading',
-  'announcement', 'help', 'sheetLine', 'progress',
+  'announcement', 'help', 'sheetLine', 'progress', 'practiceCaption', 'practiceLine',
 ];
-const FLAGS = ['drillShown', 'poseShown', 'nextShown', 'againShown'];
+const FLAGS = ['drillShown', 'poseShown', 'nextShown', 'againShown', 'practiceShown', 'leaveShown'];
 const BOXES = { Text1: 0, Text2: 1 };
 
 // A whole number read from the page's address as the print page reads its
@@ -63,26 +63,34 @@ export async function loadRules(wasm, response) {
     for (let i = 0; i < length; i += 4096) text += String.fromCharCode(...units.subarray(i, i + 4096));
     return text;
   };
+  // Writes a text's UTF-16 units into the room the rules made for it at `at`.
+  const writeAt = (at, text) => {
+    const units = new Uint16Array(memory.buffer, at, text.length);
+    for (let i = 0; i < text.length; ++i) units[i] = text.charCodeAt(i);
+  };
 
   // A drill given a printed sheet by its number and count, as the address
   // holds them (`index.html?sheet=101&problems=12`), poses that sheet's
   // problems first; without a number it is the drill's own. Given `ops`
   // ('add' or 'sub'), the sheet and the drill pose that operation alone.
-  // The rest of the address: `hints` ('0' for the plain ○/×), and the
-  // sheet's progress as the drill left it there (`at`, `marks`, and `redo`
-  // while its wrong problems are done again).
+  // The rest of the address: `hints` ('0' for the plain ○/×), the sheet's
+  // progress as the drill left it there (`at`, `marks`, and `redo` while its
+  // wrong problems are done again), and the run of practice on a slip
+  // (`practice`).
   class DrillBehaviour {
     #drill;
 
-    constructor(sheet = null, problems = null, ops = null, { hints = null, at = null, marks = null, redo = null } = {}) {
-      for (const [text, room] of [[marks, c.temarik_marks], [redo, c.temarik_redo]]) {
-        if (text === null) continue;
-        const units = new Uint16Array(memory.buffer, room(text.length), text.length);
-        for (let i = 0; i < text.length; ++i) units[i] = text.charCodeAt(i);
-      }
+    constructor(sheet = null, problems = null, ops = null, { hints = null, at = null, marks = null, redo = null, practice = null } = {}) {
+      // Numbered as binding.cpp numbers them, a bit each for those given.
+      let kept = 0;
+      [marks, redo, practice].forEach((text, name) => {
+        if (text === null) return;
+        kept |= 1 << name;
+        writeAt(c.temarik_kept(name, text.length), text);
+      });
       this.#drill = c.temarik_drill_new(
         wholeNumber(sheet), wholeNumber(problems), operationNumber(ops), sheet !== null,
-        problems !== null, hints !== '0', marks !== null, redo !== null, wholeNumber(at));
+        problems !== null, hints !== '0', kept, wholeNumber(at));
     }
 
     // The page's title for the sheet given, "" when there is none.
@@ -93,11 +101,7 @@ export async function loadRules(wasm, response) {
 
     // Hands in what the boxes hold now; the drill keeps its own copies.
     #boxes(text1, text2) {
-      for (const [box, text] of [[0, text1], [1, text2]]) {
-        const at = c.temarik_box_text(this.#drill, box, text.length);
-        const units = new Uint16Array(memory.buffer, at, text.length);
-        for (let i = 0; i < text.length; ++i) units[i] = text.charCodeAt(i);
-      }
+      for (const [box, text] of [[0, text1], [1, text2]]) writeAt(c.temarik_box_text(this.#drill, box, text.length), text);
     }
 
     // `press`: the pointer's press that activated the button, as
@@ -124,6 +128,14 @@ export async function loadRules(wasm, response) {
 
     again() {
       c.temarik_again(this.#drill);
+    }
+
+    startPractice() {
+      c.temarik_start_practice(this.#drill);
+    }
+
+    leavePractice() {
+      c.temarik_leave_practice(this.#drill);
     }
 
     pressEnter(id, text1, text2, repeated) {

@@ -32,11 +32,11 @@ function posedDrill() {
 // table would show up here as a text where a flag belongs, or a name gone.
 test('the screen carries every field of the drill, texts as strings and flags as booleans', () => {
   const screen = posedDrill().screen();
-  const flags = ['drillShown', 'poseShown', 'nextShown', 'againShown'];
+  const flags = ['drillShown', 'poseShown', 'nextShown', 'againShown', 'practiceShown', 'leaveShown'];
   const texts = [
     'heading', 'operatorMark', 'a1Text', 'b1Text', 'a2Text', 'b2Text', 'text1', 'text2',
     'verdictMark', 'focusTo', 'row1Reading', 'row2Reading', 'operatorReading', 'verdictReading',
-    'announcement', 'help', 'sheetLine', 'progress',
+    'announcement', 'help', 'sheetLine', 'progress', 'practiceCaption', 'practiceLine',
   ];
   assert.deepEqual(Object.keys(screen).sort(), [...texts, ...flags].sort());
   for (const name of texts) assert.equal(typeof screen[name], 'string', name);
@@ -387,4 +387,128 @@ test("a double click's second press on the button it showed does nothing; the ke
   assert.equal(drill.screen().heading, '第1問');
   drill.pose();
   assert.equal(drill.screen().heading, '第2問');
+});
+
+// A run of practice on a slip, as the page plays it: offered after a × on
+// the drill's own problems, three right at the first try in a row or ten
+// problems, left at any time, and kept in the address for a reload.
+const wrongTo = (screen) => {
+  const [x, y] = rightAnswer(screen);
+  return [x, String(Number(y) + 1)];
+};
+const KIND_NAMES = 'ひき算の符号|たし算の負の項|係数の 1|答えの符号|たし算の計算|ひき算の計算';
+const BACK = '\n出題を押すと、いつもの問題にもどります。';
+
+// A drill with a run started from the help after a ×; its kind's letter.
+function drillInRun() {
+  const drill = posedDrill();
+  drill.judge(...wrongTo(drill.screen()));
+  const offered = drill.screen();
+  assert.deepEqual([offered.practiceShown, offered.practiceCaption, offered.leaveShown], [true, 'にがて練習', false]);
+  drill.startPractice();
+  const kind = /^practice=([a-z])\.0\.0$/.exec(drill.screen().progress)?.[1];
+  assert.ok(kind, drill.screen().progress);
+  return { drill, kind };
+}
+
+test('a run started after a × says where it stands, and ends after three right in a row', () => {
+  const { drill, kind } = drillInRun();
+  for (let inARow = 0; inARow < 3; ++inARow) {
+    const screen = drill.screen();
+    const line = new RegExp(`^にがて練習 (${KIND_NAMES}) ${inARow}/3$`);
+    assert.match(screen.practiceLine, line);
+    assert.deepEqual([screen.leaveShown, screen.practiceShown, screen.focusTo], [true, false, 'Text1']);
+    assert.equal(screen.heading, `第${inARow + 2}問`);
+    assert.ok(screen.announcement.startsWith(`${screen.practiceLine}。第${inARow + 2}問、`), screen.announcement);
+    assert.equal(screen.progress, `practice=${kind}.${inARow}.${inARow}`);
+    drill.judge(...rightAnswer(screen));
+    if (inARow < 2) drill.pose();
+  }
+  const end = drill.screen();
+  assert.match(end.practiceLine, new RegExp(`^にがて練習 (${KIND_NAMES})：できました！${BACK}$`));
+  assert.deepEqual([end.leaveShown, end.poseShown, end.focusTo, end.progress], [false, true, 'Command1', '']);
+  assert.ok(end.announcement.endsWith('できました！ 出題を押すと、いつもの問題にもどります。'), end.announcement);
+  drill.pose();
+  assert.deepEqual([drill.screen().practiceLine, drill.screen().leaveShown, drill.screen().progress], ['', false, '']);
+});
+
+test('a run of ten problems, each wrong at its first try, ends with the advice to ask a teacher', () => {
+  const { drill, kind } = drillInRun();
+  for (let done = 0; done < 10; ++done) {
+    if (done > 0) drill.pose();
+    assert.match(drill.screen().practiceLine, / 0\/3$/);
+    drill.judge(...wrongTo(drill.screen()));
+    // No run is offered inside one.
+    assert.equal(drill.screen().practiceShown, false);
+    assert.equal(drill.screen().progress, `practice=${kind}.${done}.0`);
+    drill.judge(...rightAnswer(drill.screen()));
+  }
+  const end = drill.screen();
+  assert.match(end.practiceLine, new RegExp(`^にがて練習 (${KIND_NAMES})：10\u00a0問やりました。先生に聞いてみよう。${BACK}$`));
+  assert.deepEqual([end.leaveShown, end.focusTo, end.progress], [false, 'Command1', '']);
+});
+
+test('leaving a run poses an ordinary problem at once', () => {
+  const { drill } = drillInRun();
+  drill.judge(...rightAnswer(drill.screen()));
+  drill.pose();
+  drill.leavePractice();
+  const screen = drill.screen();
+  assert.deepEqual([screen.practiceLine, screen.leaveShown, screen.progress, screen.focusTo], ['', false, '', 'Text1']);
+  assert.equal(screen.heading, '第4問');
+  assert.ok(screen.announcement.startsWith('第4問、'), screen.announcement);
+  // A press no longer shown does nothing.
+  drill.leavePractice();
+  drill.startPractice();
+  assert.equal(drill.screen().heading, '第4問');
+});
+
+// The run as the address kept it; hints=0 and anything unreadable give none.
+test('a run the address kept comes back with its line, and poses only what it is about', () => {
+  const drill = new temarik.DrillBehaviour(null, null, null, { practice: 's.4.2' });
+  const before = drill.screen();
+  assert.deepEqual([before.practiceLine, before.leaveShown, before.progress], ['にがて練習 ひき算の符号 2/3', true, 'practice=s.4.2']);
+  for (let i = 0; i < 20; ++i) {
+    drill.pose();
+    const screen = drill.screen();
+    const negativeBelow = screen.a2Text.startsWith('-') || screen.b2Text.startsWith('-');
+    assert.ok(screen.operatorMark === '－)' && negativeBelow, JSON.stringify(rowOf(screen)));
+    drill.judge(...wrongTo(screen));
+    drill.judge(...rightAnswer(screen));
+    if (drill.screen().practiceLine.includes('\n')) break;
+  }
+  for (const [practice, hints] of [['s.4.2', '0'], ['zz', null], ['s.4.5', null], ['s.10.0', null], ['s.1.3', null], ['', null]]) {
+    const other = new temarik.DrillBehaviour(null, null, null, { practice, hints });
+    assert.deepEqual([other.screen().practiceLine, other.screen().leaveShown, other.screen().progress], ['', false, ''], `${practice} hints=${hints}`);
+  }
+});
+
+test('hints=0 offers no run after a ×', () => {
+  const drill = new temarik.DrillBehaviour(null, null, null, { hints: '0' });
+  drill.pose();
+  drill.judge(...wrongTo(drill.screen()));
+  assert.deepEqual([drill.screen().practiceShown, drill.screen().practiceCaption], [false, '']);
+  drill.startPractice();
+  assert.equal(drill.screen().practiceLine, '');
+});
+
+// On a printed sheet no run is offered in its middle; its result offers
+// one beside the wrong problems again, kept in the address with the sheet.
+test('a sheet\'s result with wrong answers offers a run, kept in the address beside the sheet', () => {
+  const key = makeSheet(101, 3);
+  const drill = new temarik.DrillBehaviour('101', '3');
+  for (const printed of key) {
+    drill.pose();
+    // One off in the ｙ column, a slip whose step a run practises.
+    drill.judge(...wrongTo(drill.screen()));
+    assert.equal(drill.screen().practiceShown, false);
+    drill.judge(printed.resultX, printed.resultY);
+  }
+  const end = drill.screen();
+  assert.deepEqual([end.againShown, end.practiceShown, end.practiceCaption], [true, true, 'まちがえた種類を練習']);
+  drill.startPractice();
+  const screen = drill.screen();
+  assert.equal(screen.heading, '第4問');
+  assert.match(screen.practiceLine, new RegExp(`^にがて練習 (${KIND_NAMES}) 0/3$`));
+  assert.match(screen.progress, /^at=4&marks=xxx&practice=[a-z]\.0\.0$/);
 });

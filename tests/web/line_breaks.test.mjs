@@ -29,6 +29,17 @@ const SHOWN = ['390×844', '568×320'];
 // "…").
 const TERM = '[-+=()0-9χｙ＋－０-９…]+';
 
+// The steps a run of practice is about, by the letter the page's address
+// keeps.
+const PRACTICE_KINDS = {
+  s: 'ひき算の符号',
+  a: 'たし算の負の項',
+  h: '係数の 1',
+  z: '答えの符号',
+  p: 'たし算の計算',
+  m: 'ひき算の計算',
+};
+
 // The spans a line must not break inside, on the text as the learner reads
 // it: a term, an expression or a sum with its " + "; a number and the
 // unit it counts; a term said again with its 1.
@@ -41,7 +52,19 @@ const WHOLE = [
   // them (no-break space, word joiners): a term that begins with "-" ends
   // where WebKit likes, and は starting a line is Japanese as written.
   { kind: 'a term written out with its 1', pattern: /は [-+]?1[χｙ]/g },
+  // A run of practice's line: its name, the words of the step it is about
+  // (which may wrap at their blank, as the help's words do), where it
+  // stands.
+  {
+    kind: 'a word of the run\'s line',
+    pattern: new RegExp(`にがて練習|${Object.values(PRACTICE_KINDS).flatMap((name) => name.split(' ')).join('|')}|\\d+/\\d+`, 'g'),
+    only: 'PracticeLine',
+  },
 ];
+
+// What joins or parts words unseen: the rules' word joiner, and the
+// page's zero-width space where a run's line may wrap.
+const UNSEEN = ['\u2060', '\u200b'];
 
 const sizeName = ({ width, height }) => `${width}×${height}`;
 
@@ -69,7 +92,8 @@ function lineStarts({ ids, narrower }) {
   };
   const boxes = (chars) =>
     chars.map(({ node, start, end, char }) => {
-      if (char === '\u2060' || char === '\n') return null;
+      // The unseen joiners and spaces (UNSEEN) are drawn nowhere.
+      if (char === '\u2060' || char === '\u200b' || char === '\n') return null;
       range.setStart(node, start);
       range.setEnd(node, end);
       // WebKit gives a character that begins a line a second, empty box
@@ -119,7 +143,7 @@ function lineStarts({ ids, narrower }) {
 function wrapsIn({ chars, widths }, flags) {
   const shown = [];
   for (const [i, char] of chars.entries()) {
-    if (char === '\u2060') continue;
+    if (UNSEEN.includes(char)) continue;
     const read = char === '\u00a0' ? ' ' : char;
     const wrap = flags[i] === '1' && shown.at(-1)?.char !== '\n';
     shown.push({ char: read, width: widths[i], drawn: flags[i] !== '-', wrap });
@@ -130,10 +154,11 @@ function wrapsIn({ chars, widths }, flags) {
 // The spans of WHOLE that a wrap falls strictly inside. A span wider than
 // the room cannot stay on one line: what the browser does with it there,
 // run past the room's edge or break it, is its own choice.
-function brokenSpans(shown, room) {
+function brokenSpans(shown, room, id) {
   const text = shown.map((c) => c.char).join('');
   const broken = [];
-  for (const { kind, pattern } of WHOLE) {
+  for (const { kind, pattern, only = id } of WHOLE) {
+    if (only !== id) continue;
     for (const found of text.matchAll(pattern)) {
       const span = shown.slice(found.index, found.index + found[0].length);
       const fits = span.reduce((sum, c) => sum + c.width, 0) <= room;
@@ -163,14 +188,14 @@ const NARROWEST_ROOM = 100;
 // character other than a blank drawn. Returns the text read and how many
 // wraps the sizes themselves brought, so that a test can tell it met
 // wrapped text at all.
-async function wholeAtEverySize(driver, what) {
+async function wholeAtEverySize(driver, what, ids = ['HelpText', 'SheetLine']) {
   const broken = new Map();
   let wraps = 0;
   const read = {};
   for (const size of sizesFor(driver)) {
     await driver.setViewport(size);
     const swept = sizeName(size) === sizeName(SWEPT);
-    const seen = await driver.evaluate(lineStarts, { ids: ['HelpText', 'SheetLine'], narrower: swept ? NARROWEST_ROOM : 0 });
+    const seen = await driver.evaluate(lineStarts, { ids, narrower: swept ? NARROWEST_ROOM : 0 });
     expect(seen.viewport, `${what}: the viewport`).toEqual([size.width, size.height]);
     for (const [id, cell] of Object.entries(seen.cells)) {
       if (!cell) continue;
@@ -182,7 +207,7 @@ async function wholeAtEverySize(driver, what) {
           wraps += shown.filter((c) => c.wrap).length;
           read[id] = shown.map((c) => c.char).join('');
         }
-        for (const span of brokenSpans(shown, room)) {
+        for (const span of brokenSpans(shown, room, id)) {
           const where = `${sizeName(size)}, ${asShown ? 'as shown' : `in a room ${room}px wide`}, #${id}`;
           // Each span once, in the first room it broke in.
           if (!broken.has(`${id} ${span}`)) broken.set(`${id} ${span}`, `${where}: ${span} broken in\n${marked(shown)}`);
@@ -392,5 +417,29 @@ test('a notice on the sheet\'s address keeps its numbers whole on their lines', 
     await openDrillAt(driver, 'index.html', query);
     const seen = await wholeAtEverySize(driver, query);
     expect(seen.read.SheetLine, query).toMatch(line);
+  }
+});
+
+// A run of each kind, as the address keeps it: its line while it is on,
+// and once it ends, three right in a row or ten problems.
+test('a run of practice\'s line keeps its words whole on their lines', async ({ driver }) => {
+  test.setTimeout(120_000);
+  const runs = [
+    ...Object.entries(PRACTICE_KINDS).map(([letter, name]) => ({
+      kept: `${letter}.2.2`,
+      on: `にがて練習 ${name} 2/3`,
+      over: `にがて練習 ${name}：できました！\n出題を押すと、いつもの問題にもどります。`,
+    })),
+    { kept: 's.9.0', on: 'にがて練習 ひき算の符号 0/3', over: 'にがて練習 ひき算の符号：10 問やりました。先生に聞いてみよう。\n出題を押すと、いつもの問題にもどります。' },
+  ];
+  for (const { kept, on, over } of runs) {
+    await openDrillAt(driver, 'index.html', `?practice=${kept}`);
+    const onSeen = await wholeAtEverySize(driver, `the run ${kept}`, ['PracticeLine']);
+    expect(onSeen.read.PracticeLine, kept).toBe(on);
+    await driver.press('Enter');
+    await shows(driver, { heading: '第1問', focus: 'Text1' }, kept);
+    await judgedRight(driver, await rightAnswer(driver), kept);
+    const overSeen = await wholeAtEverySize(driver, `the run ${kept} over`, ['PracticeLine']);
+    expect(overSeen.read.PracticeLine, kept).toBe(over);
   }
 });

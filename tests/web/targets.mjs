@@ -1,11 +1,13 @@
 // What a learner presses or taps on the page: 出題, 判定, the two answer
-// boxes, and on a printed sheet つぎへ and まちがえた問題をもう一度, each
-// measured as it is shown while a sheet of one problem is played through.
+// boxes, on a printed sheet つぎへ and まちがえた問題をもう一度, and the
+// run of practice its result offers beside it and the press that leaves
+// the run, each measured as it is shown while a sheet of one problem is
+// played through.
 import { expect } from '@playwright/test';
 import { rightAnswer, shows, typeAnswer, wrongAnswerTo } from './drill_page.mjs';
 import { openDrillAt } from './sheet_rounds.mjs';
 
-export const TARGETS = ['Command1', 'Command2', 'Text1', 'Text2', 'Next', 'Again'];
+export const TARGETS = ['Command1', 'Command2', 'Text1', 'Text2', 'Next', 'Again', 'Practice', 'Leave'];
 
 // The scale and the stage (in the drill's pixels) the page lays out for a
 // viewport, the drill with the room for its help: the largest scale at
@@ -45,7 +47,8 @@ function boxesNow(driver) {
 
 // Every target's box, each taken while it is shown: 出題 before the
 // problem, 判定 and the boxes with it, つぎへ after a ×, まちがえた問題をもう一度
-// once the sheet is done; with the drill's and the help's boxes at the ×.
+// and まちがえた種類を練習 once the sheet is done, 練習をやめる in the run
+// that starts; with the drill's and the help's boxes at the ×.
 export async function targetBoxes(driver) {
   // The drill's own page, served or in one file: the address beside it.
   await openDrillAt(driver, '', '?sheet=101&problems=1');
@@ -68,7 +71,12 @@ export async function targetBoxes(driver) {
   const atWrong = await take();
   await typeAnswer(driver, right);
   await driver.press('Enter');
-  await shows(driver, { verdict: '○' });
+  await shows(driver, { verdict: '○', focus: 'Again' });
+  await take();
+  // まちがえた種類を練習 follows in the Tab order.
+  await driver.press('Tab');
+  await driver.press('Enter');
+  await shows(driver, { heading: '第2問', focus: 'Text1' });
   await take();
   expect(Object.keys(boxes).sort(), 'the targets seen').toEqual([...TARGETS].sort());
   return { boxes, form: atWrong.form, help: atWrong.help, viewport: atWrong.viewport };
