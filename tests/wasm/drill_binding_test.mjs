@@ -396,7 +396,7 @@ const wrongTo = (screen) => {
   const [x, y] = rightAnswer(screen);
   return [x, String(Number(y) + 1)];
 };
-const KIND_NAMES = 'ひき算の符号|たし算の負の項|係数の 1|答えの符号|たし算の計算|ひき算の計算';
+const KIND_NAMES = 'ひき算の符号|たし算の負の項|係数が\u00a01\u00a0の項|答えの符号|たし算の計算|ひき算の計算';
 const BACK = '\n出題を押すと、いつもの問題にもどります。';
 
 // A drill with a run started from the help after a ×; its kind's letter.

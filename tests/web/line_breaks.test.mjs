@@ -34,7 +34,7 @@ const TERM = '[-+=()0-9χｙ＋－０-９…]+';
 const PRACTICE_KINDS = {
   s: 'ひき算の符号',
   a: 'たし算の負の項',
-  h: '係数の 1',
+  h: '係数が 1 の項',
   z: '答えの符号',
   p: 'たし算の計算',
   m: 'ひき算の計算',
@@ -52,12 +52,11 @@ const WHOLE = [
   // them (no-break space, word joiners): a term that begins with "-" ends
   // where WebKit likes, and は starting a line is Japanese as written.
   { kind: 'a term written out with its 1', pattern: /は [-+]?1[χｙ]/g },
-  // A run of practice's line: its name, the words of the step it is about
-  // (which may wrap at their blank, as the help's words do), where it
-  // stands.
+  // A run of practice's line: its name, the step it is about, whole, and
+  // where it stands.
   {
     kind: 'a word of the run\'s line',
-    pattern: new RegExp(`にがて練習|${Object.values(PRACTICE_KINDS).flatMap((name) => name.split(' ')).join('|')}|\\d+/\\d+`, 'g'),
+    pattern: new RegExp(`にがて練習|${Object.values(PRACTICE_KINDS).join('|')}|\\d+/\\d+`, 'g'),
     only: 'PracticeLine',
   },
 ];

@@ -10,7 +10,7 @@ import { test, expect } from './fixtures.mjs';
 import { look, poll, rightAnswer, shows, typeAnswer, wrongAnswerTo } from './drill_page.mjs';
 import { openDrillAt, SIZES, skipNarrowerThanWebKitGTK } from './sheet_rounds.mjs';
 
-const KIND = '(?:ひき算の符号|たし算の負の項|係数の 1|答えの符号|たし算の計算|ひき算の計算)';
+const KIND = '(?:ひき算の符号|たし算の負の項|係数が\u00a01\u00a0の項|答えの符号|たし算の計算|ひき算の計算)';
 const BACK = '出題を押すと、いつもの問題にもどります。';
 const IN_HELP = ['PracticeLine', 'Leave', 'SheetLine', 'HelpText', 'Next', 'Again', 'Practice'];
 
