@@ -25,12 +25,6 @@ struct HandedResult {
 HandedResult HandResult(std::uint32_t number, std::u16string_view marks, std::u16string_view kinds,
                         const std::optional<FormTarget>& form);
 
-// The presses beside a sheet's result, and what copying said.
-std::u16string SendToTeacherCaption();
-std::u16string CopyResultCaption();
-std::u16string ShareResultCaption();
-std::u16string CopiedNotice(bool copied);
-
 // What the drill says when an address's form cannot be read.
 std::u16string UnreadableFormNotice();
 
