@@ -32,15 +32,6 @@ HandedResult HandResult(std::uint32_t number, std::u16string_view marks, std::u1
     return {ResultLine(result), form ? FormAddress(*form, result) : u""};
 }
 
-std::u16string SendToTeacherCaption() { return u"先生に送る"; }
-std::u16string CopyResultCaption() { return u"結果をコピー"; }
-std::u16string ShareResultCaption() { return u"共有"; }
-
-std::u16string CopiedNotice(bool copied) {
-    return copied ? u"結果をコピーしました。"
-                  : u"コピーできませんでした。上の結果を書き写してください。";
-}
-
 std::u16string UnreadableFormNotice() {
     return u"アドレスの先生のフォームが読み取れませんでした。結果はコピーして先生にわたせます。";
 }
