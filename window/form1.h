@@ -14,6 +14,7 @@ class QLabel;
 class QLineEdit;
 class QMouseEvent;
 class QPushButton;
+class QShortcut;
 
 // The drill's one window: the column calculation, the two answer boxes, the
 // pose and judge buttons and the verdict mark. It owns the drill's state and
@@ -43,6 +44,9 @@ private:
     void Form1_Load();
     void Command1_Click();
     void Command2_Click();
+    void Practice_Click();
+    void Leave_Click();
+    void createPracticeKeys();
     void Text1_GotFocus(temarik::Entry how);
     void Text2_GotFocus(temarik::Entry how);
     void Text1_KeyPress(int keyAscii, bool repeated);
@@ -51,6 +55,7 @@ private:
     // What a screen reader finds (form1_accessibility.cpp).
     void nameControlsForScreenReaders();
     void drawReadings(const temarik::DrillScreen& screen);
+    QString spokenNews(const temarik::DrillScreen& screen);
     void tellNews(QWidget* holder, const QString& news);
     void withdrawNewsOnceFocusLeft();
     void withdrawNews();
@@ -79,6 +84,10 @@ private:
     long long pressesSeen_ = 0;
     // The control whose description carries the last news, if any.
     QWidget* newsHolder_ = nullptr;
+    // Whether the last screen drawn offered the run's presses, whose keys
+    // the news names when they are first offered.
+    bool practiceOffered_ = false;
+    bool leaveOffered_ = false;
 
     QLabel* Image1 = nullptr;
     QLabel* Image2 = nullptr;
@@ -101,6 +110,9 @@ private:
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
     QFrame* Line1 = nullptr;
-    // The help after a ×, in a window of its own beneath this one.
+    // The help after a × and the run of practice, in a window of its own
+    // beneath this one, whose presses this window takes the keys of.
     HelpWindow* helpWindow_ = nullptr;
+    QShortcut* practiceKey_ = nullptr;
+    QShortcut* leaveKey_ = nullptr;
 };

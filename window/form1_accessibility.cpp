@@ -9,6 +9,7 @@
 
 #include "form1.h"
 #include "help_window.h"
+#include "practice_presses.h"
 
 namespace {
 
@@ -92,8 +93,10 @@ void Form1::nameControlsForScreenReaders() {
     for (QWidget* readWithItsRow : std::initializer_list<QWidget*>{
              Label2, Label5, Label7, Label8, Label9, Label10, Label11, Label12, Label13, Line1})
         ReadAs(readWithItsRow, kSkipped);
-    // The help is heard in the verdict's news; its window repeats it for the eye.
+    // The help and the run's line are heard in the news, and the presses'
+    // keys with them; the help's window repeats them for the eye.
     ReadAs(helpWindow_, kSkipped);
+    for (QWidget* part : helpWindow_->parts()) ReadAs(part, kSkipped);
 }
 
 void Form1::drawReadings(const temarik::DrillScreen& screen) {
@@ -104,7 +107,23 @@ void Form1::drawReadings(const temarik::DrillScreen& screen) {
     if (screen.announcement.empty()) return;
     QWidget* holder = focusable(screen.focusTo);
     if (holder == nullptr) holder = focusWidget();
-    if (holder != nullptr) tellNews(holder, ToQString(screen.announcement));
+    if (holder != nullptr) tellNews(holder, spokenNews(screen));
+}
+
+// The run's presses are out of the Tab order, in a window a screen reader
+// passes over: the news that first offers one names its keys. These words
+// are the window's own; the page's presses are reached as any button is.
+QString Form1::spokenNews(const temarik::DrillScreen& screen) {
+    QString news = ToQString(screen.announcement);
+    if (screen.practiceShown && !practiceOffered_)
+        news += QStringLiteral(u"。") + kStartPractice.spokenKeys() + QStringLiteral(u" で") +
+                ToQString(screen.practiceCaption);
+    if (screen.leaveShown && !leaveOffered_)
+        news += QStringLiteral(u"。") + kLeavePractice.spokenKeys() + QStringLiteral(u" で") +
+                ToQString(temarik::LeavePracticeCaption());
+    practiceOffered_ = screen.practiceShown;
+    leaveOffered_ = screen.leaveShown;
+    return news;
 }
 
 // A screen reader says a control's description when the focus reaches it,
