@@ -85,12 +85,16 @@ void Form1::Command2_Click() {
     draw();
 }
 
+// The keys are taken even while their press is not offered, so that they
+// never type a letter into an answer box; then they do nothing.
 void Form1::Practice_Click() {
+    if (!drill_.screen().practiceShown) return;
     drill_.StartPractice();
     draw();
 }
 
 void Form1::Leave_Click() {
+    if (!drill_.screen().leaveShown) return;
     drill_.LeavePractice();
     draw();
 }
@@ -99,13 +103,10 @@ void Form1::Leave_Click() {
 // keys, from whichever of its controls has the focus; a click on a press
 // comes the same way.
 void Form1::createPracticeKeys() {
-    practiceKey_ = new QShortcut(kStartPractice.keys(), this, this, &Form1::Practice_Click);
-    leaveKey_ = new QShortcut(kLeavePractice.keys(), this, this, &Form1::Leave_Click);
-    for (QShortcut* key : {practiceKey_, leaveKey_}) {
-        // A held key starts or leaves once.
-        key->setAutoRepeat(false);
-        key->setEnabled(false);
-    }
+    // A held key starts or leaves once.
+    auto* practiceKey = new QShortcut(kStartPractice.keys(), this, this, &Form1::Practice_Click);
+    auto* leaveKey = new QShortcut(kLeavePractice.keys(), this, this, &Form1::Leave_Click);
+    for (QShortcut* key : {practiceKey, leaveKey}) key->setAutoRepeat(false);
     connect(helpWindow_, &HelpWindow::practicePressed, this, &Form1::Practice_Click);
     connect(helpWindow_, &HelpWindow::leavePressed, this, &Form1::Leave_Click);
 }
@@ -152,8 +153,6 @@ void Form1::draw() {
     if (QWidget* target = focusable(screen.focusTo)) target->setFocus();
     (screen.poseShown ? static_cast<QWidget*>(Command2) : Command1)->hide();
     withdrawNewsOnceFocusLeft();
-    practiceKey_->setEnabled(screen.practiceShown);
-    leaveKey_->setEnabled(screen.leaveShown);
     helpWindow_->draw(screen);
 }
 

@@ -14,7 +14,6 @@ class QLabel;
 class QLineEdit;
 class QMouseEvent;
 class QPushButton;
-class QShortcut;
 
 // The drill's one window: the column calculation, the two answer boxes, the
 // pose and judge buttons and the verdict mark. It owns the drill's state and
@@ -113,6 +112,4 @@ private:
     // The help after a × and the run of practice, in a window of its own
     // beneath this one, whose presses this window takes the keys of.
     HelpWindow* helpWindow_ = nullptr;
-    QShortcut* practiceKey_ = nullptr;
-    QShortcut* leaveKey_ = nullptr;
 };

@@ -1,6 +1,7 @@
 // What a screen reader finds in the window: the controls' names, each row
 // read whole and once, the marks in words, and the news of the last event
 // carried by the control the focus goes to.
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QFrame>
 #include <QLabel>
@@ -18,6 +19,7 @@ namespace {
 constexpr char kReadAs[] = "temarikReadAs";
 constexpr char kSkipped[] = "skipped";
 constexpr char kByName[] = "byName";
+constexpr char kHelpPart[] = "helpPart";
 // A control's description when it carries no news.
 constexpr char kUsualDescription[] = "temarikUsualDescription";
 
@@ -40,12 +42,35 @@ public:
     explicit CellReadByName(QWidget* cell) : QAccessibleWidget(cell, QAccessible::StaticText) {}
 };
 
+// A part of the help's window: passed over like a skipped cell, as all it
+// shows is heard in the news, yet named by what it shows, and a press as a
+// press, for tools that read the screen rather than listen to it.
+class HelpPart : public QAccessibleWidget {
+public:
+    explicit HelpPart(QWidget* part)
+        : QAccessibleWidget(part, qobject_cast<QAbstractButton*>(part) ? QAccessible::Button
+                                                                       : QAccessible::StaticText) {}
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = true;
+        return state;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name) return QAccessibleWidget::text(t);
+        if (auto* label = qobject_cast<QLabel*>(widget())) return label->text();
+        if (auto* press = qobject_cast<QAbstractButton*>(widget()))
+            return QString(press->text()).remove(u'&');
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface* CellInterface(const QString&, QObject* object) {
     auto* cell = qobject_cast<QWidget*>(object);
     if (cell == nullptr) return nullptr;
     const QVariant readAs = cell->property(kReadAs);
     if (readAs == QLatin1String(kSkipped)) return new SkippedCell(cell);
     if (readAs == QLatin1String(kByName)) return new CellReadByName(cell);
+    if (readAs == QLatin1String(kHelpPart)) return new HelpPart(cell);
     return nullptr;
 }
 
@@ -96,7 +121,7 @@ void Form1::nameControlsForScreenReaders() {
     // The help and the run's line are heard in the news, and the presses'
     // keys with them; the help's window repeats them for the eye.
     ReadAs(helpWindow_, kSkipped);
-    for (QWidget* part : helpWindow_->parts()) ReadAs(part, kSkipped);
+    for (QWidget* part : helpWindow_->parts()) ReadAs(part, kHelpPart);
 }
 
 void Form1::drawReadings(const temarik::DrillScreen& screen) {

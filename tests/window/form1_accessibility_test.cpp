@@ -172,9 +172,14 @@ void Form1AccessibilityTest::helpWindowIsNotHeardAgain() {
     QVERIFY(helpWindow->isVisible());
     const QString help = FindControl<QLabel>(form_.get(), "HelpText")->text();
     QVERIFY(description("Text1").contains(help.section(u'\n', 0, 0)));
+    // Named by what they show, for tools that read the screen.
+    QCOMPARE(reader("Practice")->text(QAccessible::Name), QStringLiteral(u"にがて練習(N)"));
+    QCOMPARE(reader("Practice")->role(), QAccessible::Button);
+    QCOMPARE(reader("HelpText")->text(QAccessible::Name), help);
     pressKey(Qt::Key_N);
     answerWrong();
     QVERIFY(control("PracticeLine")->isVisible() && control("Leave")->isVisible());
+    QCOMPARE(reader("Leave")->text(QAccessible::Name), QStringLiteral(u"練習をやめる(Q)"));
     for (int inARow = 0; inARow < 3; ++inARow) {
         answer(RightAnswerTo(form_->drillState()));
         if (inARow < 2) press("Command1");

@@ -665,8 +665,9 @@ void Form1Test::noHintsShowsThePlainVerdictAlone() {
         QVERIFY(!helpWindow()->isVisible());
         QCOMPARE(helpText()->text(), QString());
         QCOMPARE(QApplication::focusWidget(), text("Text1"));
-        // No run either: its key starts nothing.
+        // No run either: its key starts nothing, and types nothing.
         QTest::keyClick(text("Text1"), Qt::Key_N, Qt::AltModifier);
+        QCOMPARE(text("Text1")->text(), QString());
         QCOMPARE(label("Label1")->text(), QStringLiteral(u"第1問"));
         QCOMPARE(label("Label14")->text(), QStringLiteral(u"×"));
         QVERIFY(!helpWindow()->isVisible());
@@ -706,20 +707,27 @@ void Form1Test::practiceIsOfferedAfterAWrongAnswerUntilTheNextProblem() {
     QCOMPARE(QApplication::focusWidget(), text("Text1"));
 }
 
-// Before any × there is no run to start or to leave: the keys do nothing.
+// Before any × there is no run to start or to leave: the keys do nothing,
+// and type nothing into the box either.
 void Form1Test::noKeyStartsOrLeavesARunNotOffered() {
     pose();
     const QStringList rows = problemRows();
+    QTest::keyClicks(text("Text1"), QStringLiteral("12"));
     for (const Qt::Key key : {Qt::Key_N, Qt::Key_Q}) {
         QTest::keyClick(text("Text1"), key, Qt::AltModifier);
         QCOMPARE(problemRows(), rows);
+        QCOMPARE(text("Text1")->text(), QStringLiteral("12"));
         QVERIFY(!helpWindow()->isVisible());
         QCOMPARE(QApplication::focusWidget(), text("Text1"));
     }
+    for (int typed = 0; typed < 2; ++typed) QTest::keyClick(text("Text1"), Qt::Key_Backspace);
     typeAnswer(WrongAnswer(form_->drillState()));
     QTest::keyClick(button("Command2"), Qt::Key_Return);
+    QCOMPARE(label("Label14")->text(), QStringLiteral(u"×"));
+    QTest::keyClicks(text("Text1"), QStringLiteral("3"));
     QTest::keyClick(text("Text1"), Qt::Key_Q, Qt::AltModifier);
     QCOMPARE(problemRows(), rows);
+    QCOMPARE(text("Text1")->text(), QStringLiteral("3"));
     QCOMPARE(label("Label14")->text(), QStringLiteral(u"×"));
     QVERIFY(practicePress()->isVisible());
 }
