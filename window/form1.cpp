@@ -145,6 +145,7 @@ temarik::BoxTexts Form1::boxTexts() {
 // passes the focus on to a control of its own choosing.
 void Form1::draw() {
     const temarik::DrillScreen screen = drill_.screen();
+    QWidget* focusBefore = focusWidget();
     drawCaptions(screen);
     drawReadings(screen);
     SetBoxText(Text1, screen.text1);
@@ -153,6 +154,7 @@ void Form1::draw() {
     if (QWidget* target = focusable(screen.focusTo)) target->setFocus();
     (screen.poseShown ? static_cast<QWidget*>(Command2) : Command1)->hide();
     withdrawNewsOnceFocusLeft();
+    if (!screen.announcement.empty() && focusWidget() == focusBefore) tellNewsInPlace();
     helpWindow_->draw(screen);
 }
 

@@ -56,6 +56,7 @@ private:
     void drawReadings(const temarik::DrillScreen& screen);
     QString spokenNews(const temarik::DrillScreen& screen);
     void tellNews(QWidget* holder, const QString& news);
+    void tellNewsInPlace();
     void withdrawNewsOnceFocusLeft();
     void withdrawNews();
     bool filterAnswerBoxEvent(QLineEdit* box, QEvent* event);
@@ -87,6 +88,8 @@ private:
     // the news names when they are first offered.
     bool practiceOffered_ = false;
     bool leaveOffered_ = false;
+    // Where news that leaves the focus in place is told (form1_accessibility.cpp).
+    QLabel* notice_ = nullptr;
 
     QLabel* Image1 = nullptr;
     QLabel* Image2 = nullptr;

@@ -11,6 +11,7 @@
 #include "form1.h"
 #include "help_window.h"
 #include "practice_presses.h"
+#include "quiet_for_screen_readers.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ constexpr char kReadAs[] = "temarikReadAs";
 constexpr char kSkipped[] = "skipped";
 constexpr char kByName[] = "byName";
 constexpr char kHelpPart[] = "helpPart";
+constexpr char kNotice[] = "notice";
 // A control's description when it carries no news.
 constexpr char kUsualDescription[] = "temarikUsualDescription";
 
@@ -64,6 +66,12 @@ public:
     }
 };
 
+// News that a screen reader speaks as it shows.
+class Notice : public QAccessibleWidget {
+public:
+    explicit Notice(QWidget* notice) : QAccessibleWidget(notice, QAccessible::Notification) {}
+};
+
 QAccessibleInterface* CellInterface(const QString&, QObject* object) {
     auto* cell = qobject_cast<QWidget*>(object);
     if (cell == nullptr) return nullptr;
@@ -71,6 +79,7 @@ QAccessibleInterface* CellInterface(const QString&, QObject* object) {
     if (readAs == QLatin1String(kSkipped)) return new SkippedCell(cell);
     if (readAs == QLatin1String(kByName)) return new CellReadByName(cell);
     if (readAs == QLatin1String(kHelpPart)) return new HelpPart(cell);
+    if (readAs == QLatin1String(kNotice)) return new Notice(cell);
     return nullptr;
 }
 
@@ -122,6 +131,11 @@ void Form1::nameControlsForScreenReaders() {
     // keys with them; the help's window repeats them for the eye.
     ReadAs(helpWindow_, kSkipped);
     for (QWidget* part : helpWindow_->parts()) ReadAs(part, kHelpPart);
+    notice_ = new QLabel(this);
+    notice_->setObjectName(QStringLiteral("Notice"));
+    notice_->setGeometry(0, 0, 0, 0);
+    notice_->hide();
+    ReadAs(notice_, kNotice);
 }
 
 void Form1::drawReadings(const temarik::DrillScreen& screen) {
@@ -140,12 +154,13 @@ void Form1::drawReadings(const temarik::DrillScreen& screen) {
 // are the window's own; the page's presses are reached as any button is.
 QString Form1::spokenNews(const temarik::DrillScreen& screen) {
     QString news = ToQString(screen.announcement);
-    if (screen.practiceShown && !practiceOffered_)
-        news += QStringLiteral(u"。") + kStartPractice.spokenKeys() + QStringLiteral(u" で") +
-                ToQString(screen.practiceCaption);
+    const auto tellKeys = [&news](const PracticePress& press, const std::u16string& caption) {
+        if (!news.endsWith(u'。')) news += u'。';
+        news += press.spokenKeys() + QStringLiteral(u" で") + ToQString(caption);
+    };
+    if (screen.practiceShown && !practiceOffered_) tellKeys(kStartPractice, screen.practiceCaption);
     if (screen.leaveShown && !leaveOffered_)
-        news += QStringLiteral(u"。") + kLeavePractice.spokenKeys() + QStringLiteral(u" で") +
-                ToQString(temarik::LeavePracticeCaption());
+        tellKeys(kLeavePractice, temarik::LeavePracticeCaption());
     practiceOffered_ = screen.practiceShown;
     leaveOffered_ = screen.leaveShown;
     return news;
@@ -159,6 +174,24 @@ void Form1::tellNews(QWidget* holder, const QString& news) {
     if (newsHolder_ != nullptr && newsHolder_ != holder) withdrawNews();
     newsHolder_ = holder;
     holder->setAccessibleDescription(news);
+}
+
+// A screen reader speaks a control's description when the focus arrives.
+// Orca would speak a new description of the control it is on as well, but
+// Qt 6.4 tells it of the change without the words, and a focus event for
+// the control it is on is nothing new to it. So news that leaves the focus
+// where it was (a run's key typed in the χ box) is also told as a
+// notification, which Orca speaks as it shows; it shows for no time and
+// takes no room, so the eye and a review of the window never meet it. The
+// control keeps the news as its description, to be asked for again.
+void Form1::tellNewsInPlace() {
+    if (newsHolder_ == nullptr) return;
+    {
+        const QuietForScreenReaders quiet;
+        notice_->setAccessibleName(newsHolder_->accessibleDescription());
+    }
+    notice_->show();
+    notice_->hide();
 }
 
 // The news stays with its control while the focus does (the learner may ask

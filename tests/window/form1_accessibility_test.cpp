@@ -101,7 +101,7 @@ void Form1AccessibilityTest::verdictIsNewsWhereTheFocusGoes() {
     QVERIFY(!help.isEmpty());
     QCOMPARE(description("Text1"), QStringLiteral(u"不正解。同じ問題をもう一度。") +
                                        QString(help).replace(u'\n', u' ') +
-                                       QStringLiteral(u"。Alt+N でにがて練習"));
+                                       QStringLiteral(u"Alt+N でにがて練習"));
     QCOMPARE(spokenName("Label14"), QStringLiteral(u"不正解"));
 
     answer(RightAnswerTo(form_->drillState()));
@@ -198,6 +198,8 @@ void Form1AccessibilityTest::practiceKeyIsNamedOnceAfterTheFirstWrongVerdict() {
     answerWrong();
     QVERIFY2(description("Text1").endsWith(QStringLiteral(u"。") + key),
              qPrintable(description("Text1")));
+    QVERIFY2(!description("Text1").contains(QStringLiteral(u"。。")),
+             qPrintable(description("Text1")));
     QCOMPARE(Count(description("Text1"), key), 1);
     answerWrong();
     QVERIFY2(!description("Text1").contains(key), qPrintable(description("Text1")));
@@ -215,6 +217,11 @@ void Form1AccessibilityTest::runIsHeardOnceAtEachProblemAndAtItsEnd() {
     answerWrong();
     pressKey(Qt::Key_N);
     QCOMPARE(QApplication::focusWidget(), control("Text1"));
+    // The focus stayed in the χ box, so no focus event carries the news: a
+    // notification, shown for no time, does.
+    QCOMPARE(reader("Notice")->role(), QAccessible::Notification);
+    QCOMPARE(spokenName("Notice"), description("Text1"));
+    QVERIFY(!control("Notice")->isVisible());
     const QString line = FindControl<QLabel>(form_.get(), "PracticeLine")->text();
     const QString kind = line.section(u' ', 0, 1);
     const QString leave = QStringLiteral(u"Alt+Q で練習をやめる");
