@@ -12,10 +12,12 @@
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStyleHints>
 #include <utility>
 
 #include "help_window.h"
+#include "practice_presses.h"
 #include "quiet_for_screen_readers.h"
 
 namespace {
@@ -61,6 +63,7 @@ Form1::Form1(temarik::DrillOptions options, QWidget* parent)
       drill_(random_, std::nullopt, temarik::Operations::Both, std::move(options)) {
     createControls();
     helpWindow_ = new HelpWindow(this);
+    createPracticeKeys();
     placeControls();
     styleControls();
     setStartState();
@@ -80,6 +83,32 @@ void Form1::Command1_Click() {
 void Form1::Command2_Click() {
     drill_.Judge(boxTexts(), takeButtonPress());
     draw();
+}
+
+// The keys are taken even while their press is not offered, so that they
+// never type a letter into an answer box; then they do nothing.
+void Form1::Practice_Click() {
+    if (!drill_.screen().practiceShown) return;
+    drill_.StartPractice();
+    draw();
+}
+
+void Form1::Leave_Click() {
+    if (!drill_.screen().leaveShown) return;
+    drill_.LeavePractice();
+    draw();
+}
+
+// The help's window takes no keyboard, so this window takes its presses'
+// keys, from whichever of its controls has the focus; a click on a press
+// comes the same way.
+void Form1::createPracticeKeys() {
+    // A held key starts or leaves once.
+    auto* practiceKey = new QShortcut(kStartPractice.keys(), this, this, &Form1::Practice_Click);
+    auto* leaveKey = new QShortcut(kLeavePractice.keys(), this, this, &Form1::Leave_Click);
+    for (QShortcut* key : {practiceKey, leaveKey}) key->setAutoRepeat(false);
+    connect(helpWindow_, &HelpWindow::practicePressed, this, &Form1::Practice_Click);
+    connect(helpWindow_, &HelpWindow::leavePressed, this, &Form1::Leave_Click);
 }
 
 void Form1::Text1_GotFocus(temarik::Entry how) {
@@ -116,6 +145,7 @@ temarik::BoxTexts Form1::boxTexts() {
 // passes the focus on to a control of its own choosing.
 void Form1::draw() {
     const temarik::DrillScreen screen = drill_.screen();
+    QWidget* focusBefore = focusWidget();
     drawCaptions(screen);
     drawReadings(screen);
     SetBoxText(Text1, screen.text1);
@@ -124,7 +154,8 @@ void Form1::draw() {
     if (QWidget* target = focusable(screen.focusTo)) target->setFocus();
     (screen.poseShown ? static_cast<QWidget*>(Command2) : Command1)->hide();
     withdrawNewsOnceFocusLeft();
-    helpWindow_->setHelp(ToQString(screen.help));
+    if (!screen.announcement.empty() && focusWidget() == focusBefore) tellNewsInPlace();
+    helpWindow_->draw(screen);
 }
 
 void Form1::drawCaptions(const temarik::DrillScreen& screen) {
@@ -157,12 +188,15 @@ QWidget* Form1::focusable(temarik::Focusable which) const {
             return Text1;
         case temarik::Focusable::Text2:
             return Text2;
+        // The presses of a run stand in the help's window, which takes no
+        // focus: the keyboard stays where it is, which takes their keys, and
+        // so does the news.
+        case temarik::Focusable::Practice:
+        case temarik::Focusable::Leave:
+            return focusWidget();
         // The window plays no printed sheet, whose controls these are.
         case temarik::Focusable::Next:
         case temarik::Focusable::Again:
-        // The help's window takes no focus, the practice's presses included.
-        case temarik::Focusable::Practice:
-        case temarik::Focusable::Leave:
         case temarik::Focusable::None:
             break;
     }

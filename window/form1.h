@@ -43,6 +43,9 @@ private:
     void Form1_Load();
     void Command1_Click();
     void Command2_Click();
+    void Practice_Click();
+    void Leave_Click();
+    void createPracticeKeys();
     void Text1_GotFocus(temarik::Entry how);
     void Text2_GotFocus(temarik::Entry how);
     void Text1_KeyPress(int keyAscii, bool repeated);
@@ -51,7 +54,9 @@ private:
     // What a screen reader finds (form1_accessibility.cpp).
     void nameControlsForScreenReaders();
     void drawReadings(const temarik::DrillScreen& screen);
+    QString spokenNews(const temarik::DrillScreen& screen);
     void tellNews(QWidget* holder, const QString& news);
+    void tellNewsInPlace();
     void withdrawNewsOnceFocusLeft();
     void withdrawNews();
     bool filterAnswerBoxEvent(QLineEdit* box, QEvent* event);
@@ -79,6 +84,12 @@ private:
     long long pressesSeen_ = 0;
     // The control whose description carries the last news, if any.
     QWidget* newsHolder_ = nullptr;
+    // Whether the last screen drawn offered the run's presses, whose keys
+    // the news names when they are first offered.
+    bool practiceOffered_ = false;
+    bool leaveOffered_ = false;
+    // Where news that leaves the focus in place is told (form1_accessibility.cpp).
+    QLabel* notice_ = nullptr;
 
     QLabel* Image1 = nullptr;
     QLabel* Image2 = nullptr;
@@ -101,6 +112,7 @@ private:
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
     QFrame* Line1 = nullptr;
-    // The help after a ×, in a window of its own beneath this one.
+    // The help after a × and the run of practice, in a window of its own
+    // beneath this one, whose presses this window takes the keys of.
     HelpWindow* helpWindow_ = nullptr;
 };

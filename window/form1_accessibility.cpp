@@ -1,6 +1,7 @@
 // What a screen reader finds in the window: the controls' names, each row
 // read whole and once, the marks in words, and the news of the last event
 // carried by the control the focus goes to.
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QFrame>
 #include <QLabel>
@@ -9,6 +10,8 @@
 
 #include "form1.h"
 #include "help_window.h"
+#include "practice_presses.h"
+#include "quiet_for_screen_readers.h"
 
 namespace {
 
@@ -17,6 +20,8 @@ namespace {
 constexpr char kReadAs[] = "temarikReadAs";
 constexpr char kSkipped[] = "skipped";
 constexpr char kByName[] = "byName";
+constexpr char kHelpPart[] = "helpPart";
+constexpr char kNotice[] = "notice";
 // A control's description when it carries no news.
 constexpr char kUsualDescription[] = "temarikUsualDescription";
 
@@ -39,12 +44,42 @@ public:
     explicit CellReadByName(QWidget* cell) : QAccessibleWidget(cell, QAccessible::StaticText) {}
 };
 
+// A part of the help's window: passed over like a skipped cell, as all it
+// shows is heard in the news, yet named by what it shows, and a press as a
+// press, for tools that read the screen rather than listen to it.
+class HelpPart : public QAccessibleWidget {
+public:
+    explicit HelpPart(QWidget* part)
+        : QAccessibleWidget(part, qobject_cast<QAbstractButton*>(part) ? QAccessible::Button
+                                                                       : QAccessible::StaticText) {}
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.invisible = true;
+        return state;
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name) return QAccessibleWidget::text(t);
+        if (auto* label = qobject_cast<QLabel*>(widget())) return label->text();
+        if (auto* press = qobject_cast<QAbstractButton*>(widget()))
+            return QString(press->text()).remove(u'&');
+        return QAccessibleWidget::text(t);
+    }
+};
+
+// News that a screen reader speaks as it shows.
+class Notice : public QAccessibleWidget {
+public:
+    explicit Notice(QWidget* notice) : QAccessibleWidget(notice, QAccessible::Notification) {}
+};
+
 QAccessibleInterface* CellInterface(const QString&, QObject* object) {
     auto* cell = qobject_cast<QWidget*>(object);
     if (cell == nullptr) return nullptr;
     const QVariant readAs = cell->property(kReadAs);
     if (readAs == QLatin1String(kSkipped)) return new SkippedCell(cell);
     if (readAs == QLatin1String(kByName)) return new CellReadByName(cell);
+    if (readAs == QLatin1String(kHelpPart)) return new HelpPart(cell);
+    if (readAs == QLatin1String(kNotice)) return new Notice(cell);
     return nullptr;
 }
 
@@ -92,8 +127,15 @@ void Form1::nameControlsForScreenReaders() {
     for (QWidget* readWithItsRow : std::initializer_list<QWidget*>{
              Label2, Label5, Label7, Label8, Label9, Label10, Label11, Label12, Label13, Line1})
         ReadAs(readWithItsRow, kSkipped);
-    // The help is heard in the verdict's news; its window repeats it for the eye.
+    // The help and the run's line are heard in the news, and the presses'
+    // keys with them; the help's window repeats them for the eye.
     ReadAs(helpWindow_, kSkipped);
+    for (QWidget* part : helpWindow_->parts()) ReadAs(part, kHelpPart);
+    notice_ = new QLabel(this);
+    notice_->setObjectName(QStringLiteral("Notice"));
+    notice_->setGeometry(0, 0, 0, 0);
+    notice_->hide();
+    ReadAs(notice_, kNotice);
 }
 
 void Form1::drawReadings(const temarik::DrillScreen& screen) {
@@ -104,7 +146,24 @@ void Form1::drawReadings(const temarik::DrillScreen& screen) {
     if (screen.announcement.empty()) return;
     QWidget* holder = focusable(screen.focusTo);
     if (holder == nullptr) holder = focusWidget();
-    if (holder != nullptr) tellNews(holder, ToQString(screen.announcement));
+    if (holder != nullptr) tellNews(holder, spokenNews(screen));
+}
+
+// The run's presses are out of the Tab order, in a window a screen reader
+// passes over: the news that first offers one names its keys. These words
+// are the window's own; the page's presses are reached as any button is.
+QString Form1::spokenNews(const temarik::DrillScreen& screen) {
+    QString news = ToQString(screen.announcement);
+    const auto tellKeys = [&news](const PracticePress& press, const std::u16string& caption) {
+        if (!news.endsWith(u'。')) news += u'。';
+        news += press.spokenKeys() + QStringLiteral(u" で") + ToQString(caption);
+    };
+    if (screen.practiceShown && !practiceOffered_) tellKeys(kStartPractice, screen.practiceCaption);
+    if (screen.leaveShown && !leaveOffered_)
+        tellKeys(kLeavePractice, temarik::LeavePracticeCaption());
+    practiceOffered_ = screen.practiceShown;
+    leaveOffered_ = screen.leaveShown;
+    return news;
 }
 
 // A screen reader says a control's description when the focus reaches it,
@@ -115,6 +174,24 @@ void Form1::tellNews(QWidget* holder, const QString& news) {
     if (newsHolder_ != nullptr && newsHolder_ != holder) withdrawNews();
     newsHolder_ = holder;
     holder->setAccessibleDescription(news);
+}
+
+// A screen reader speaks a control's description when the focus arrives.
+// Orca would speak a new description of the control it is on as well, but
+// Qt 6.4 tells it of the change without the words, and a focus event for
+// the control it is on is nothing new to it. So news that leaves the focus
+// where it was (a run's key typed in the χ box) is also told as a
+// notification, which Orca speaks as it shows; it shows for no time and
+// takes no room, so the eye and a review of the window never meet it. The
+// control keeps the news as its description, to be asked for again.
+void Form1::tellNewsInPlace() {
+    if (newsHolder_ == nullptr) return;
+    {
+        const QuietForScreenReaders quiet;
+        notice_->setAccessibleName(newsHolder_->accessibleDescription());
+    }
+    notice_->show();
+    notice_->hide();
 }
 
 // The news stays with its control while the focus does (the learner may ask

@@ -7,13 +7,12 @@ Run inside an X server and a D-Bus session: tests/e2e/run_e2e.sh does both.
 import os
 import subprocess
 import sys
-import time
 
-import pyatspi
-
-from drill_window import (NameChanges, answer, check_help_beneath, expect_verdict, fail,
-                          help_window, read_window, right_answer, running, wait_for, walk,
-                          window_geometry, xdotool)
+from drill_window import (LEAVE_PRESS, PRACTICE_PRESS, NameChanges, answer, box_text,
+                          check_help_beneath, click, expect_verdict, fail, help_parts,
+                          help_window, judge, news_of, posed_problem, press_in_help,
+                          read_window, right_answer, run_line, running, typed_on_in_x_box,
+                          wait_for, window_geometry, xdotool)
 from screen_pixels import Shot, check_help_drawn
 
 PROGRAM = sys.argv[1]
@@ -46,13 +45,6 @@ def share(path, x, y, w, h, colour="#ff0000"):
                           "-fill", "black", "+opaque", "white", "-format", "%[fx:mean]", "info:"],
                          check=True, capture_output=True, text=True).stdout
     return float(out)
-
-
-def box_text(app, name):
-    for node in walk(app):
-        if node.getRole() == pyatspi.ROLE_TEXT and node.name == name:
-            return node.queryText().getText(0, -1)
-    fail(f"no box named {name}")
 
 
 def check_help_shown(pid, window, app, drill_place):
@@ -112,6 +104,7 @@ def main():
             fail("the rule is not drawn")
         check_help_shown(process.pid, window, app, drill_place)
         xdotool("key", "BackSpace")
+        press_in_help(process.pid, window, app, PRACTICE_PRESS)
 
         answer(x, y)
         _, names = expect_verdict(app, changes, "正解")
@@ -120,9 +113,120 @@ def main():
         right = screenshot(window, "e2e-right.png")
         if share(right, 216, 160, 65, 49) < 0.03:
             fail("the ○ is not drawn")
+        # The help goes with the ○; the run is offered until the next problem.
+        press_in_help(process.pid, window, app, PRACTICE_PRESS)
+        wait_for("the help's window to hold the press alone",
+                 lambda: set(help_parts(app)) == {PRACTICE_PRESS})
+        xdotool("key", "Return")
+        posed_problem(app, "第2問")
         help_window(process.pid, window, shown=False)
+        check_practice_runs(process.pid, window, app, changes, drill_place)
     check_plain_verdicts()
     print("PASS")
+
+
+class Drill:
+    """The running drill as the practice rounds play it, problem by problem."""
+
+    def __init__(self, pid, window, app, number):
+        self.pid, self.window, self.app, self.number = pid, window, app, number
+
+    def problem(self):
+        return posed_problem(self.app, f"第{self.number}問")
+
+    def next_problem(self, *keys):
+        """The keys (or nothing: the caller has pressed) pose the next problem."""
+        if keys:
+            xdotool("key", *keys)
+        self.number += 1
+        return self.problem()
+
+    def wrong(self):
+        x, y = right_answer(self.problem())
+        judge(self.app, x, y + 1, "不正解")
+
+    def right(self):
+        x, y = right_answer(self.problem())
+        judge(self.app, x, y, "正解")
+
+    def line(self, ending):
+        return wait_for(f"the run's line ending {ending!r}",
+                        lambda: (lambda line: line if line.endswith(ending) else None)(
+                            run_line(self.app)))
+
+    def window_gone(self):
+        help_window(self.pid, self.window, shown=False)
+
+
+def play_run_to_its_end(drill):
+    """Three right at the first try: the line counts them, 練習をやめる is
+    offered and the news opens with the line; then the end, in two lines."""
+    kind = drill.line(" 0/3").rsplit(" ", 1)[0]
+    for in_a_row in range(3):
+        drill.problem()
+        drill.line(f" {in_a_row}/3")
+        press_in_help(drill.pid, drill.window, drill.app, LEAVE_PRESS)
+        if PRACTICE_PRESS in help_parts(drill.app):
+            fail("a run is offered inside a run")
+        news = news_of(drill.app, "答えの χ の係数")
+        if not news.startswith(f"{kind} {in_a_row}/3。第{drill.number}問、") or news.count(kind) != 1:
+            fail(f"the news of a problem of the run is {news!r}")
+        typed_on_in_x_box(drill.app, drill.window)
+        drill.right()
+        if in_a_row < 2:
+            drill.next_problem("Return")
+    end = drill.line("出題を押すと、いつもの問題にもどります。")
+    if end != f"{kind}：できました！\n出題を押すと、いつもの問題にもどります。":
+        fail(f"the run ends with {end!r}")
+    if LEAVE_PRESS in help_parts(drill.app):
+        fail("練習をやめる is still offered after the run's end")
+    news = news_of(drill.app, "出題")
+    if news is None or news.count("できました！") != 1:
+        fail(f"the end of the run is heard as {news!r}")
+    print("a run played to its end:", end.replace("\n", " / "))
+    drill.next_problem("Return")
+    drill.window_gone()
+
+
+def check_practice_runs(pid, window, app, changes, drill_place):
+    """Runs of practice started and left by their keys and by clicks on the
+    presses in the help's window, the keyboard staying in the drill's."""
+    drill = Drill(pid, window, app, 2)
+
+    drill.wrong()
+    press_in_help(pid, window, app, PRACTICE_PRESS)
+    drill.next_problem("alt+n")
+    play_run_to_its_end(drill)
+
+    drill.wrong()
+    click(press_in_help(pid, window, app, PRACTICE_PRESS))
+    drill.next_problem()
+    drill.line(" 0/3")
+    typed_on_in_x_box(app, window)
+    drill.wrong()
+    if not any(name.startswith("あなたの答え") for name in help_parts(app)):
+        fail(f"no help beside the run's line after a × in a run: {help_parts(app)}")
+    click(press_in_help(pid, window, app, LEAVE_PRESS))
+    drill.next_problem()
+    drill.window_gone()
+    typed_on_in_x_box(app, window)
+    print("a run started and left by clicks on its presses")
+
+    drill.wrong()
+    drill.next_problem("alt+n")
+    drill.line(" 0/3")
+    drill.next_problem("alt+q")
+    drill.window_gone()
+    typed_on_in_x_box(app, window)
+    print("a run started by Alt+N and left by Alt+Q")
+
+    if window_geometry(window) != drill_place:
+        fail(f"the drill's window moved or changed size: {window_geometry(window)}")
+    heading = f"第{drill.number}問"
+    wait_for(f"the heading {heading} heard", lambda: changes.pump(0.1) or heading in changes.heard)
+    told = [name for name in changes.heard if name and name.startswith(("にがて練習", "あなたの答え"))]
+    if told:
+        fail(f"the help's window was heard: {told}")
 
 
 def check_plain_verdicts():
@@ -135,9 +239,12 @@ def check_plain_verdicts():
         x, y = right_answer(cells)
         answer(x, y + 1)
         expect_verdict(app, changes, "不正解")
-        time.sleep(0.5)
+        xdotool("key", "alt+n")
+        typed_on_in_x_box(app, window)
         help_window(process.pid, window, shown=False)
-        print("--no-hints: a × and no help window")
+        if read_window(app)[0].get("heading") != "第1問":
+            fail("--no-hints: Alt+N posed another problem")
+        print("--no-hints: a × and no help window; Alt+N starts no run")
 
 
 if __name__ == "__main__":

@@ -177,3 +177,98 @@ def running(program, *arguments):
     finally:
         process.terminate()
         process.wait(timeout=10)
+
+
+# The parts of the help's window, as the program names them to tools that
+# read the screen (a screen reader passes over them: they are heard in the
+# news of the drill's window).
+PRACTICE_PRESS = "にがて練習(N)"
+LEAVE_PRESS = "練習をやめる(Q)"
+
+
+def help_parts(app):
+    """What the help's window shows, by name: {name: (x, y, w, h)} on the
+    screen, shown parts only (a hidden part has no extent)."""
+    parts = {}
+    for node in walk(app):
+        if node.name != "Temarik ヒント":
+            continue
+        for part in node:
+            box = part.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            if box.width > 0 and box.height > 0:
+                parts[part.name] = (box.x, box.y, box.width, box.height)
+    return parts
+
+
+def run_line(app):
+    """The run's line shown in the help's window, or ""."""
+    for name in help_parts(app):
+        if name.startswith("にがて練習 "):
+            return name
+    return ""
+
+
+def press_in_help(pid, drill, app, name):
+    """The press of that name where the help's window shows it, inside that
+    window: its place on the screen."""
+    helper = help_window(pid, drill)
+    left, top, width, height = window_geometry(helper)
+    box = wait_for(f"the press {name} in the help's window", lambda: help_parts(app).get(name))
+    x, y, w, h = box
+    if not (left <= x and x + w <= left + width and top <= y and y + h <= top + height):
+        fail(f"the press {name} at {box} is not inside the help's window {left, top, width, height}")
+    return box
+
+
+def click(box):
+    x, y, w, h = box
+    xdotool("mousemove", "--sync", str(x + w // 2), str(y + h // 2))
+    xdotool("click", "1")
+
+
+def news_of(app, name):
+    """The news a screen reader hears on the control of that name: its
+    description."""
+    for node in walk(app):
+        if node.name == name and node.getState().contains(pyatspi.STATE_SHOWING):
+            return node.description
+    return None
+
+
+def posed_problem(app, heading):
+    """The cells once the problem under that heading is posed in all of them."""
+    def posed():
+        cells, _ = read_window(app)
+        if cells.get("heading") == heading and all(cells.get(n) for n in ("row1", "op", "row2")):
+            return cells
+        return None
+    return wait_for(f"the problem {heading}", posed)
+
+
+def box_text(app, name):
+    for node in walk(app):
+        if node.getRole() == pyatspi.ROLE_TEXT and node.name == name:
+            return node.queryText().getText(0, -1)
+    fail(f"no box named {name}")
+
+
+def typed_on_in_x_box(app, drill):
+    """The keyboard still in the drill's window, in its χ box: a digit typed
+    comes out there (and, the keys being taken in order, every key before it
+    has been taken). The box is left empty again."""
+    if xdotool("getwindowfocus") != drill:
+        fail("the keyboard left the drill's window")
+    xdotool("type", "--delay", "30", "--", "7")
+    wait_for("the typed 7 in the χ box", lambda: box_text(app, "答えの χ の係数") == "7")
+    xdotool("key", "BackSpace")
+    wait_for("the χ box emptied", lambda: box_text(app, "答えの χ の係数") == "")
+
+
+def judge(app, x, y, word):
+    """Types the two coefficients, Enter in each, then 判定; waits for the
+    verdict's word."""
+    xdotool("type", "--delay", "30", "--", str(x))
+    xdotool("key", "Return")
+    xdotool("type", "--delay", "30", "--", str(y))
+    xdotool("key", "Return", "Return")
+    wait_for(f"the verdict {word}", lambda: read_window(app)[0].get("verdict") == word)

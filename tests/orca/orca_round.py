@@ -50,7 +50,8 @@ def play(speech, app):
     speech.after("Enter in the ｙ box", "判定")
 
     key("Return")
-    said = speech.after("judge, wrong", "不正解", "同じ問題", "答えの χ の係数")
+    said = speech.after("judge, wrong", "不正解", "同じ問題", "答えの χ の係数",
+                        "Alt+N でにがて練習")
     expect_absent("judge, wrong", said, "(?<!不)正解")
 
     type_text(str(x))
@@ -68,6 +69,55 @@ def play(speech, app):
     cells = wait_for("the second problem", lambda: posed(read_window(app)[0], "第2問"))
     speech.after("Enter on 出題 again",
                  f"第2問、{cells['row1']} {cells['op']} {cells['row2']}", "答えの χ の係数")
+    return cells
+
+
+def answer(speech, step, x, y):
+    """Types both coefficients and judges, hearing each box and 判定 come."""
+    type_text(str(x))
+    key("Return")
+    speech.after(f"{step}: Enter in the χ box", "答えの ｙ の係数")
+    type_text(str(y))
+    key("Return")
+    speech.after(f"{step}: Enter in the ｙ box", "判定")
+    key("Return")
+
+
+def heard_once(step, said, pattern):
+    found = re.findall(pattern, said)
+    if len(found) != 1:
+        fail(f"{step}: Orca said {pattern!r} {len(found)} times: {said}")
+
+
+def practice(speech, app, cells):
+    """A run of practice by keyboard alone: Alt+N, named after the ×, starts
+    it; the run's line is heard once with each of its problems, and its end
+    once, with the last ○."""
+    x, y = right_answer(cells)
+    answer(speech, "第2問 wrong", x, y + 1)
+    speech.after("judge, wrong on 第2問", "不正解", "Alt+N でにがて練習")
+    key("alt+n")
+    for number in (3, 4, 5):
+        heading = f"第{number}問"
+        cells = wait_for(heading, lambda: posed(read_window(app)[0], heading))
+        where = f"{number - 3}/3"
+        # Alt+N typed in the χ box leaves the focus there: the first problem
+        # comes as news told where the focus is; the others as the focus
+        # comes back from 出題.
+        expected = [where, heading] + (["Alt+Q で練習をやめる"] if number == 3 else ["答えの χ の係数"])
+        said = speech.after(f"the run's {heading}", *expected)
+        heard_once(f"the run's {heading}", said, r"にがて練習 \S+ " + where)
+        x, y = right_answer(cells)
+        answer(speech, heading, x, y)
+        if number < 5:
+            speech.after(f"judge, right on {heading}", "正解", "出題")
+            key("Return")
+    said = speech.after("judge, the run's last", "正解", "できました！", "出題を押すと")
+    heard_once("the run's end", said, "できました！")
+    key("Return")
+    cells = wait_for("第6問", lambda: posed(read_window(app)[0], "第6問"))
+    said = speech.after("Enter on 出題 after the run", f"第6問、{cells['row1']}", "答えの χ の係数")
+    expect_absent("after the run", said, "にがて練習")
 
 
 def review_line(speech, key_name, what):
@@ -112,7 +162,7 @@ def main():
                 "search", "--onlyvisible", "--name", "^Temarik$", check=False) or None).split()[0]
             xdotool("windowfocus", "--sync", window)
             app = wait_for("the program on the accessibility bus", find_app)
-            play(speech, app)
+            practice(speech, app, play(speech, app))
             if program.poll() is not None:
                 fail("the program ended")
         finally:

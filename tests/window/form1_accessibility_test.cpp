@@ -25,6 +25,8 @@ private slots:
     void helpIsSpokenAfterEachWrongVerdict();
     void reviewFindsEachRowWholeAndOnce();
     void helpWindowIsNotHeardAgain();
+    void practiceKeyIsNamedOnceAfterTheFirstWrongVerdict();
+    void runIsHeardOnceAtEachProblemAndAtItsEnd();
 
 private:
     QWidget* control(const char* name) { return FindControl(form_.get(), name); }
@@ -43,8 +45,22 @@ private:
         press("Command2");
     }
 
+    void answerWrong() {
+        const Answer right = RightAnswerTo(form_->drillState());
+        answer({right.x, QString::number(right.y.toInt() + 1)});
+    }
+    void pressKey(Qt::Key letter) {
+        QTest::keyClick(QApplication::focusWidget(), letter, Qt::AltModifier);
+    }
+
     std::unique_ptr<Form1> form_;
 };
+
+namespace {
+
+int Count(const QString& text, const QString& part) { return text.count(part); }
+
+}  // namespace
 
 void Form1AccessibilityTest::init() {
     form_ = std::make_unique<Form1>();
@@ -83,8 +99,9 @@ void Form1AccessibilityTest::verdictIsNewsWhereTheFocusGoes() {
     const QString help = QString::fromStdU16String(temarik::TypedAnswerLine({x, y}) + u"\n" +
                                                    temarik::HelpText(p, {x, y}, 1, true));
     QVERIFY(!help.isEmpty());
-    QCOMPARE(description("Text1"),
-             QStringLiteral(u"不正解。同じ問題をもう一度。") + QString(help).replace(u'\n', u' '));
+    QCOMPARE(description("Text1"), QStringLiteral(u"不正解。同じ問題をもう一度。") +
+                                       QString(help).replace(u'\n', u' ') +
+                                       QStringLiteral(u"Alt+N でにがて練習"));
     QCOMPARE(spokenName("Label14"), QStringLiteral(u"不正解"));
 
     answer(RightAnswerTo(form_->drillState()));
@@ -145,16 +162,86 @@ void Form1AccessibilityTest::reviewFindsEachRowWholeAndOnce() {
 }
 
 // The help is heard in the verdict's news on the χ box; its window, shown
-// for the eye, is passed over by a screen reader.
+// for the eye, is passed over by a screen reader, and so is everything in it
+// through a whole run. (That it tells screen readers nothing is heard over
+// AT-SPI in tests/e2e: Qt tells nothing without a screen reader listening.)
 void Form1AccessibilityTest::helpWindowIsNotHeardAgain() {
     press("Command1");
-    const Answer right = RightAnswerTo(form_->drillState());
-    answer({right.x, QString::number(right.y.toInt() + 1)});
-    auto* helpWindow = qobject_cast<QLabel*>(control("HelpWindow"));
+    answerWrong();
+    QWidget* helpWindow = control("HelpWindow");
     QVERIFY(helpWindow->isVisible());
-    QVERIFY(description("Text1").contains(helpWindow->text().section(u'\n', 0, 0)));
-    QVERIFY(reader("HelpWindow")->state().invisible);
+    const QString help = FindControl<QLabel>(form_.get(), "HelpText")->text();
+    QVERIFY(description("Text1").contains(help.section(u'\n', 0, 0)));
+    // Named by what they show, for tools that read the screen.
+    QCOMPARE(reader("Practice")->text(QAccessible::Name), QStringLiteral(u"にがて練習(N)"));
+    QCOMPARE(reader("Practice")->role(), QAccessible::Button);
+    QCOMPARE(reader("HelpText")->text(QAccessible::Name), help);
+    pressKey(Qt::Key_N);
+    answerWrong();
+    QVERIFY(control("PracticeLine")->isVisible() && control("Leave")->isVisible());
+    QCOMPARE(reader("Leave")->text(QAccessible::Name), QStringLiteral(u"練習をやめる(Q)"));
+    for (int inARow = 0; inARow < 3; ++inARow) {
+        answer(RightAnswerTo(form_->drillState()));
+        if (inARow < 2) press("Command1");
+    }
+    for (const char* part : {"HelpWindow", "HelpText", "PracticeLine", "Practice", "Leave"}) {
+        QVERIFY2(reader(part)->state().invisible, part);
+    }
     QCOMPARE(helpWindow->focusPolicy(), Qt::NoFocus);
+}
+
+// The press that starts a run is out of the Tab order: its key is named once,
+// with the help of the first ×, not again with the next × or the ○.
+void Form1AccessibilityTest::practiceKeyIsNamedOnceAfterTheFirstWrongVerdict() {
+    const QString key = QStringLiteral(u"Alt+N でにがて練習");
+    press("Command1");
+    answerWrong();
+    QVERIFY2(description("Text1").endsWith(QStringLiteral(u"。") + key),
+             qPrintable(description("Text1")));
+    QVERIFY2(!description("Text1").contains(QStringLiteral(u"。。")),
+             qPrintable(description("Text1")));
+    QCOMPARE(Count(description("Text1"), key), 1);
+    answerWrong();
+    QVERIFY2(!description("Text1").contains(key), qPrintable(description("Text1")));
+    answer(RightAnswerTo(form_->drillState()));
+    QVERIFY2(!description("Command1").contains(key), qPrintable(description("Command1")));
+    press("Command1");
+    answerWrong();
+    QCOMPARE(Count(description("Text1"), key), 1);  // offered anew on the next problem
+}
+
+// The run's line opens each problem's news, once; the key that leaves the run
+// is named with its first problem; its end is the news of the last ○.
+void Form1AccessibilityTest::runIsHeardOnceAtEachProblemAndAtItsEnd() {
+    press("Command1");
+    answerWrong();
+    pressKey(Qt::Key_N);
+    QCOMPARE(QApplication::focusWidget(), control("Text1"));
+    // The focus stayed in the χ box, so no focus event carries the news: a
+    // notification, shown for no time, does.
+    QCOMPARE(reader("Notice")->role(), QAccessible::Notification);
+    QCOMPARE(spokenName("Notice"), description("Text1"));
+    QVERIFY(!control("Notice")->isVisible());
+    const QString line = FindControl<QLabel>(form_.get(), "PracticeLine")->text();
+    const QString kind = line.section(u' ', 0, 1);
+    const QString leave = QStringLiteral(u"Alt+Q で練習をやめる");
+    for (int inARow = 0; inARow < 3; ++inARow) {
+        const QString news = description("Text1");
+        const QString where = kind + QStringLiteral(" %1/3").arg(inARow);
+        QVERIFY2(news.startsWith(where + QStringLiteral(u"。第%1問、").arg(inARow + 2)),
+                 qPrintable(news));
+        QCOMPARE(Count(news, kind), 1);
+        QCOMPARE(Count(news, leave), inARow == 0 ? 1 : 0);
+        answer(RightAnswerTo(form_->drillState()));
+        if (inARow < 2) press("Command1");
+    }
+    const QString end = description("Command1");
+    QVERIFY2(end.startsWith(QStringLiteral(u"正解")), qPrintable(end));
+    QCOMPARE(Count(end, kind + QStringLiteral(u"：できました！")), 1);
+    QCOMPARE(Count(end, QStringLiteral(u"出題を押すと、いつもの問題にもどります。")), 1);
+    QVERIFY2(!end.contains(u'\n'), qPrintable(end));
+    press("Command1");
+    QVERIFY2(!description("Text1").contains(kind), qPrintable(description("Text1")));
 }
 
 QTEST_MAIN(Form1AccessibilityTest)

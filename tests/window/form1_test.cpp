@@ -85,6 +85,12 @@ private slots:
     void helpGoesAtARightAnswerAndStaysGoneAtTheNextProblem();
     void helpShowsOnlyWhileTheDrillIsActive();
     void noHintsShowsThePlainVerdictAlone();
+    void practiceIsOfferedAfterAWrongAnswerUntilTheNextProblem();
+    void noKeyStartsOrLeavesARunNotOffered();
+    void runPlayedToItsEnd_data();
+    void runPlayedToItsEnd();
+    void runLeftMidway_data();
+    void runLeftMidway();
 
 private:
     template <typename T>
@@ -102,7 +108,28 @@ private:
         QTest::keyClicks(text("Text2"), answer.y);
         QTest::keyClick(text("Text2"), Qt::Key_Return);
     }
-    QLabel* helpWindow() { return label("HelpWindow"); }
+    QFrame* helpWindow() { return control<QFrame>("HelpWindow"); }
+    QLabel* helpText() { return label("HelpText"); }
+    QLabel* practiceLine() { return label("PracticeLine"); }
+    QPushButton* practicePress() { return button("Practice"); }
+    QPushButton* leavePress() { return button("Leave"); }
+    void wrongThenRight() {
+        typeAnswer(WrongAnswer(form_->drillState()));
+        QTest::keyClick(button("Command2"), Qt::Key_Return);
+        typeAnswer(RightAnswerTo(form_->drillState()));
+        QTest::keyClick(button("Command2"), Qt::Key_Return);
+    }
+    // Presses a run's press as the row asks: its key, typed where the focus
+    // is in the drill's window, or a click in the help's window.
+    void pressForRun(QPushButton* press, bool byKey) {
+        if (byKey)
+            QTest::keyClick(QApplication::focusWidget(),
+                            press == practicePress() ? Qt::Key_N : Qt::Key_Q, Qt::AltModifier);
+        else
+            QTest::mouseClick(press, Qt::LeftButton);
+    }
+    // Returns the drill's geometry with its problem shown.
+    QList<QRect> startRunAfterAWrongAnswer(bool byKey);
     // Where every control stands, and the window's own size.
     QList<QRect> drillGeometry() {
         QList<QRect> rects{form_->geometry()};
@@ -111,6 +138,8 @@ private:
         return rects;
     }
     void checkHelpShownBeside(const QString& help, const QList<QRect>& drillBefore);
+    void checkHelpWindowBeside(const QList<QRect>& drillBefore);
+    void checkRunLine(const QString& where, const QList<QRect>& drillBefore);
     QStringList problemRows() {
         QStringList rows;
         for (const char* name : {"Label1", "Label3", "Label4", "Label5", "Label6", "Label7"})
@@ -514,10 +543,26 @@ QString ExpectedHelp(const temarik::DrillState& s, const Answer& typed, int wron
 }
 
 void Form1Test::checkHelpShownBeside(const QString& help, const QList<QRect>& drillBefore) {
-    QLabel* shown = helpWindow();
+    checkHelpWindowBeside(drillBefore);
+    QLabel* shown = helpText();
     QVERIFY(shown->isVisible());
     QCOMPARE(shown->text(), help);
     QCOMPARE(shown->textFormat(), Qt::PlainText);
+    // Wrapped to the window's width, every line in view, in the drill's face.
+    QVERIFY(helpWindow()->rect().contains(shown->geometry()));
+    QVERIFY(shown->height() >= shown->heightForWidth(shown->width()));
+    QVERIFY(shown->height() > shown->fontMetrics().height() * help.count(u'\n'));
+    const QString family = QFontInfo(shown->font()).family();
+    QVERIFY2(
+        family.contains(QLatin1String("Gothic")) || family.contains(QStringLiteral(u"ゴシック")),
+        qPrintable(family));
+    QCOMPARE(shown->palette().color(shown->foregroundRole()),
+             QApplication::palette().color(QPalette::WindowText));
+}
+
+void Form1Test::checkHelpWindowBeside(const QList<QRect>& drillBefore) {
+    QFrame* shown = helpWindow();
+    QVERIFY(shown->isVisible());
     // Its own small window, tied to the drill's, that never takes the keyboard.
     QVERIFY(shown->isWindow());
     QVERIFY(shown->windowHandle() != nullptr);
@@ -525,23 +570,23 @@ void Form1Test::checkHelpShownBeside(const QString& help, const QList<QRect>& dr
     QVERIFY(shown->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
     QVERIFY(shown->testAttribute(Qt::WA_ShowWithoutActivating));
     QCOMPARE(shown->focusPolicy(), Qt::NoFocus);
+    for (QPushButton* press : {practicePress(), leavePress()})
+        QCOMPARE(press->focusPolicy(), Qt::NoFocus);
     // Mapped by the window system, which has left the keyboard where it was.
     QVERIFY(QTest::qWaitForWindowExposed(shown));
     QCOMPARE(QApplication::activeWindow(), form_.get());
-    QCOMPARE(QApplication::focusWidget(), text("Text1"));
+    QVERIFY(QApplication::focusWidget() != nullptr);
+    QCOMPARE(QApplication::focusWidget()->window(), form_.get());
     // Beneath the drill, never over it, and the drill laid out as it was.
     QVERIFY2(!shown->frameGeometry().intersects(form_->frameGeometry()),
              qPrintable(QStringLiteral("help at %1,%2").arg(shown->y()).arg(form_->y())));
     QCOMPARE(drillGeometry(), drillBefore);
     QCOMPARE(form_->size(), QSize(288, 247));
-    // Wrapped to the drill's width, every line in view, in the drill's face.
     QCOMPARE(shown->width(), form_->width());
-    QVERIFY(shown->height() >= shown->heightForWidth(shown->width()));
-    QVERIFY(shown->height() > shown->fontMetrics().height() * help.count(u'\n'));
-    const QString family = QFontInfo(shown->font()).family();
-    QVERIFY2(
-        family.contains(QLatin1String("Gothic")) || family.contains(QStringLiteral(u"ゴシック")),
-        qPrintable(family));
+    // Everything it shows is whole inside it.
+    for (QWidget* part : shown->findChildren<QWidget*>())
+        if (part->isVisible())
+            QVERIFY2(shown->rect().contains(part->geometry()), qPrintable(part->objectName()));
     // The desktop's own colours, light or dark.
     const QPalette desktop = QApplication::palette();
     QCOMPARE(shown->palette().color(shown->backgroundRole()), desktop.color(QPalette::Window));
@@ -573,11 +618,11 @@ void Form1Test::helpGoesAtARightAnswerAndStaysGoneAtTheNextProblem() {
     pose();
     typeAnswer(WrongAnswer(form_->drillState()));
     QTest::keyClick(button("Command2"), Qt::Key_Return);
-    QVERIFY(helpWindow()->isVisible());
+    QVERIFY(helpText()->isVisible());
     typeAnswer(RightAnswerTo(form_->drillState()));
     QTest::keyClick(button("Command2"), Qt::Key_Return);
     QCOMPARE(label("Label14")->text(), QStringLiteral(u"○"));
-    QVERIFY(!helpWindow()->isVisible());
+    QVERIFY(!helpText()->isVisible());
     pose();
     QVERIFY(!helpWindow()->isVisible());
     QCOMPARE(QApplication::focusWidget(), text("Text1"));
@@ -589,7 +634,7 @@ void Form1Test::helpShowsOnlyWhileTheDrillIsActive() {
     pose();
     typeAnswer(WrongAnswer(form_->drillState()));
     QTest::keyClick(button("Command2"), Qt::Key_Return);
-    const QString help = helpWindow()->text();
+    const QString help = helpText()->text();
     QVERIFY(helpWindow()->isVisible());
 
     QWidget elsewhere;
@@ -600,7 +645,7 @@ void Form1Test::helpShowsOnlyWhileTheDrillIsActive() {
     SwitchBack(form_.get(), &elsewhere);
     QVERIFY(WaitUntilActive(form_.get()));
     QVERIFY(helpWindow()->isVisible());
-    QCOMPARE(helpWindow()->text(), help);
+    QCOMPARE(helpText()->text(), help);
     QCOMPARE(QApplication::focusWidget(), text("Text1"));
 }
 
@@ -618,9 +663,171 @@ void Form1Test::noHintsShowsThePlainVerdictAlone() {
         QTest::keyClick(button("Command2"), Qt::Key_Return);
         QCOMPARE(label("Label14")->text(), QStringLiteral(u"×"));
         QVERIFY(!helpWindow()->isVisible());
-        QCOMPARE(helpWindow()->text(), QString());
+        QCOMPARE(helpText()->text(), QString());
+        QCOMPARE(QApplication::focusWidget(), text("Text1"));
+        // No run either: its key starts nothing, and types nothing.
+        QTest::keyClick(text("Text1"), Qt::Key_N, Qt::AltModifier);
+        QCOMPARE(text("Text1")->text(), QString());
+        QCOMPARE(label("Label1")->text(), QStringLiteral(u"第1問"));
+        QCOMPARE(label("Label14")->text(), QStringLiteral(u"×"));
+        QVERIFY(!helpWindow()->isVisible());
+    }
+}
+
+// After a ×, the press that starts a run, beneath the help, its key in its
+// caption; still there with the ○, gone with the window at the next 出題.
+void Form1Test::practiceIsOfferedAfterAWrongAnswerUntilTheNextProblem() {
+    pose();
+    const QList<QRect> before = drillGeometry();
+    QVERIFY(!helpWindow()->isVisible());
+    QVERIFY(!practicePress()->isVisible());
+    typeAnswer(WrongAnswer(form_->drillState()));
+    QTest::keyClick(button("Command2"), Qt::Key_Return);
+    checkHelpWindowBeside(before);
+    QVERIFY(practicePress()->isVisible());
+    QCOMPARE(practicePress()->text(), QStringLiteral(u"にがて練習(&N)"));
+    QVERIFY(!leavePress()->isVisible());
+    QVERIFY(!practiceLine()->isVisible());
+    QVERIFY(practicePress()->geometry().top() >= helpText()->geometry().bottom());
+    QCOMPARE(QApplication::focusWidget(), text("Text1"));
+
+    typeAnswer(RightAnswerTo(form_->drillState()));
+    QTest::keyClick(button("Command2"), Qt::Key_Return);
+    QCOMPARE(label("Label14")->text(), QStringLiteral(u"○"));
+    checkHelpWindowBeside(before);
+    QVERIFY(!helpText()->isVisible());
+    QVERIFY(practicePress()->isVisible());
+    // The window shrinks to the press alone.
+    QVERIFY(helpWindow()->height() < 3 * practicePress()->height());
+    QCOMPARE(QApplication::focusWidget(), button("Command1"));
+
+    pose();
+    QVERIFY(!helpWindow()->isVisible());
+    QVERIFY(!practicePress()->isVisible());
+    QCOMPARE(QApplication::focusWidget(), text("Text1"));
+}
+
+// Before any × there is no run to start or to leave: the keys do nothing,
+// and type nothing into the box either.
+void Form1Test::noKeyStartsOrLeavesARunNotOffered() {
+    pose();
+    const QStringList rows = problemRows();
+    QTest::keyClicks(text("Text1"), QStringLiteral("12"));
+    for (const Qt::Key key : {Qt::Key_N, Qt::Key_Q}) {
+        QTest::keyClick(text("Text1"), key, Qt::AltModifier);
+        QCOMPARE(problemRows(), rows);
+        QCOMPARE(text("Text1")->text(), QStringLiteral("12"));
+        QVERIFY(!helpWindow()->isVisible());
         QCOMPARE(QApplication::focusWidget(), text("Text1"));
     }
+    for (int typed = 0; typed < 2; ++typed) QTest::keyClick(text("Text1"), Qt::Key_Backspace);
+    typeAnswer(WrongAnswer(form_->drillState()));
+    QTest::keyClick(button("Command2"), Qt::Key_Return);
+    QCOMPARE(label("Label14")->text(), QStringLiteral(u"×"));
+    QTest::keyClicks(text("Text1"), QStringLiteral("3"));
+    QTest::keyClick(text("Text1"), Qt::Key_Q, Qt::AltModifier);
+    QCOMPARE(problemRows(), rows);
+    QCOMPARE(text("Text1")->text(), QStringLiteral("3"));
+    QCOMPARE(label("Label14")->text(), QStringLiteral(u"×"));
+    QVERIFY(practicePress()->isVisible());
+}
+
+QList<QRect> Form1Test::startRunAfterAWrongAnswer(bool byKey) {
+    pose();
+    const QList<QRect> drill = drillGeometry();
+    typeAnswer(WrongAnswer(form_->drillState()));
+    QTest::keyClick(button("Command2"), Qt::Key_Return);
+    if (!practicePress()->isVisible()) qFatal("no run offered after a ×");
+    pressForRun(practicePress(), byKey);
+    return drill;
+}
+
+// The run's line at the top of the help's window, the learner typing on in
+// the χ box of the drill's window.
+void Form1Test::checkRunLine(const QString& where, const QList<QRect>& drillBefore) {
+    checkHelpWindowBeside(drillBefore);
+    QVERIFY(practiceLine()->isVisible());
+    const QString line = practiceLine()->text();
+    QVERIFY2(line.startsWith(QStringLiteral(u"にがて練習 ")) && line.endsWith(where),
+             qPrintable(line));
+    QCOMPARE(practiceLine()->textFormat(), Qt::PlainText);
+    QVERIFY(practiceLine()->height() >= practiceLine()->heightForWidth(practiceLine()->width()));
+}
+
+void Form1Test::runPlayedToItsEnd_data() {
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("Alt+N") << true;
+    QTest::newRow("a click on the press") << false;
+}
+
+// Started by its key or a click, a run of three right at the first try:
+// its line counts them, 練習をやめる stays offered, and its end says so in two
+// lines until the next 出題 goes back to the drill's own problems.
+void Form1Test::runPlayedToItsEnd() {
+    QFETCH(bool, byKey);
+    const QList<QRect> before = startRunAfterAWrongAnswer(byKey);
+    QCOMPARE(label("Label1")->text(), QStringLiteral(u"第2問"));
+    QCOMPARE(QApplication::focusWidget(), text("Text1"));
+    QVERIFY(!practicePress()->isVisible());
+    QVERIFY(leavePress()->isVisible());
+    QCOMPARE(leavePress()->text(), QStringLiteral(u"練習をやめる(&Q)"));
+    QVERIFY(!helpText()->isVisible());
+    const QString kind = practiceLine()->text().section(u' ', 0, 1);
+    for (int inARow = 0; inARow < 3; ++inARow) {
+        checkRunLine(QStringLiteral(" %1/3").arg(inARow), before);
+        if (QTest::currentTestFailed()) return;
+        QCOMPARE(practiceLine()->text().section(u' ', 0, 1), kind);
+        typeAnswer(RightAnswerTo(form_->drillState()));
+        QTest::keyClick(button("Command2"), Qt::Key_Return);
+        QCOMPARE(label("Label14")->text(), QStringLiteral(u"○"));
+        if (inARow < 2) pose();
+    }
+    checkRunLine(QStringLiteral(u"出題を押すと、いつもの問題にもどります。"), before);
+    const QStringList lines = practiceLine()->text().split(u'\n');
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.first(), kind + QStringLiteral(u"：できました！"));
+    QVERIFY(practiceLine()->height() >= 2 * practiceLine()->fontMetrics().height());
+    QVERIFY(!leavePress()->isVisible());
+    QCOMPARE(QApplication::focusWidget(), button("Command1"));
+    QTest::keyClick(button("Command1"), Qt::Key_Q, Qt::AltModifier);
+    QCOMPARE(label("Label1")->text(), QStringLiteral(u"第4問"));  // nothing left to leave
+
+    pose();
+    QCOMPARE(label("Label1")->text(), QStringLiteral(u"第5問"));
+    QVERIFY(!helpWindow()->isVisible());
+    QCOMPARE(practiceLine()->text(), QString());
+}
+
+void Form1Test::runLeftMidway_data() {
+    QTest::addColumn<bool>("byKey");
+    QTest::newRow("Alt+Q") << true;
+    QTest::newRow("a click on the press") << false;
+}
+
+// A × inside a run: its help beneath the run's line, 練習をやめる below; leaving
+// poses one of the drill's own problems, and the window goes.
+void Form1Test::runLeftMidway() {
+    QFETCH(bool, byKey);
+    const QList<QRect> before = startRunAfterAWrongAnswer(true);
+    typeAnswer(WrongAnswer(form_->drillState()));
+    QTest::keyClick(button("Command2"), Qt::Key_Return);
+    QCOMPARE(label("Label14")->text(), QStringLiteral(u"×"));
+    checkRunLine(QStringLiteral(" 0/3"), before);
+    QVERIFY(helpText()->isVisible());
+    QVERIFY(practiceLine()->geometry().bottom() < helpText()->geometry().top());
+    QVERIFY(leavePress()->geometry().top() > helpText()->geometry().bottom());
+    QVERIFY2(!practicePress()->isVisible(), "no run offered inside a run");
+    QTest::keyClicks(text("Text1"), QStringLiteral("4"));
+
+    pressForRun(leavePress(), byKey);
+    QCOMPARE(label("Label1")->text(), QStringLiteral(u"第3問"));
+    QCOMPARE(label("Label14")->text(), QString());
+    QVERIFY(!helpWindow()->isVisible());
+    QCOMPARE(QApplication::focusWidget(), text("Text1"));
+    QCOMPARE(text("Text1")->text(), QString());
+    QCOMPARE(drillGeometry(), before);
+    wrongThenRight();
+    QVERIFY2(practicePress()->isVisible(), "a run offered again after a × on the drill's own");
 }
 
 QTEST_MAIN(Form1Test)
