@@ -218,17 +218,18 @@ void DrillBehaviour::Again() {
     ShowProgress();
 }
 
+// A press not on offer changes nothing, not even what the boxes hold.
 void DrillBehaviour::StartPractice() {
-    BeginEvent({});
     if (!screen_.practiceShown || !offered_) return;
+    BeginEvent({});
     run_ = PracticeRun{*offered_};
     PoseNext();
     ShowProgress();
 }
 
 void DrillBehaviour::LeavePractice() {
-    BeginEvent({});
     if (!screen_.leaveShown) return;
+    BeginEvent({});
     run_.reset();
     PoseNext();
     ShowProgress();

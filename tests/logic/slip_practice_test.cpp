@@ -189,8 +189,13 @@ TEST_F(PracticeRunTest, AWrongAnswerOffersARunOnItsSlipUntilTheNextProblem) {
     drill_.Pose();
     EXPECT_FALSE(screen().practiceShown);
     EXPECT_EQ(screen().practiceLine, u"");
+    drill_.EnterBox(Box::Text1, Entry::MovedWithinWindow, {u"", u""});
+    drill_.PressEnter(Box::Text1, {u"7", u""});
     drill_.StartPractice();
+    drill_.LeavePractice();
     EXPECT_EQ(drill_.state().problemNo, 2) << "a press no longer offered starts nothing";
+    EXPECT_EQ(screen().text1, u"7") << "nor blanks a box";
+    EXPECT_EQ(screen().focusTo, Focusable::Text2);
 }
 
 TEST_F(PracticeRunTest, ThreeInARowAtTheFirstTryEndIt) {
