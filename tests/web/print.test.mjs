@@ -314,6 +314,126 @@ test('a drill\'s address given is taken as its folder when it is http or https, 
   expect((await codesShown(driver)).sheets).toEqual([[20, own ? [sheetAddress(own, 20, 4)] : []]]);
 });
 
+// The teacher's own form, its pre-filled link pasted into the page. The
+// marker words as the forms' links encode them, and the form in short that
+// each code then carries, as the rules write it (paper keeps these).
+const ENCODED = {
+  kekka: '%E3%81%91%E3%81%A3%E3%81%8B',
+  tensuu: '%E3%81%A6%E3%82%93%E3%81%99%E3%81%86',
+  bangou: '%E3%81%B0%E3%82%93%E3%81%94%E3%81%86',
+  machigai: '%E3%81%BE%E3%81%A1%E3%81%8C%E3%81%84',
+  yamada: '%E5%B1%B1%E7%94%B0',
+};
+const GOOGLE_ID = '1FAIpQLSdZ3fN8kTqW7yV2bXcR4mJ6hL9pA1sE5uO0iK_t-Xw8gQaB3z';
+const MS_ID = 'DQSIkWdsW0yxEjajBLZtrQAAAAAAAAAAAAN__mZ7VvlUQ0RGV1NOSlVQNk1XWUxaMDBONkdFWlE2Ni4u';
+const MS_KEYS = ['5e3b1c9a0d7f4e2b8c6a1d3f5e7b9c02', '0a9f8e7d6c5b4a39281706f5e4d3c2b1', 'c0ffee00c0ffee00c0ffee00c0ffee00', '1234567890abcdef1234567890abcdef'];
+const googleLink = (query) => `https://docs.google.com/forms/d/e/${GOOGLE_ID}/viewform?usp=pp_url${query}`;
+const msLink = (query, host = 'forms.office.com') => `https://${host}/Pages/ResponsePage.aspx?id=${MS_ID}${query}`;
+const FORMS = {
+  google: {
+    link: googleLink(`&entry.1234567890=${ENCODED.kekka}&entry.55555=${ENCODED.tensuu}`),
+    code: `g6nx8.1234567890..55555..${GOOGLE_ID}`,
+    words: 'Google フォームです。結果は「けっか」の質問に入ります（点数も別の質問に入ります）。',
+  },
+  microsoft: {
+    link: msLink(`&r${MS_KEYS[2]}=${ENCODED.yamada}&r${MS_KEYS[0]}=${ENCODED.kekka}&r${MS_KEYS[1]}=${ENCODED.machigai}`),
+    code: `mqi6o.${MS_KEYS[0]}...${MS_KEYS[1]}.${MS_ID}`,
+    words: 'Microsoft Forms です。結果は「けっか」の質問に入ります（まちがえた問題も別の質問に入ります）。' +
+      'ほかの質問に事前入力した答えは使いません。',
+  },
+};
+// What the page adds to the rules' words: what the codes then carry.
+const TAKEN_WORDS = '答え合わせの QR コードに、このフォームが入ります。生徒は、プリントの最後に「先生に送る」を押して、結果を送ります。';
+const REFUSED_WORDS = 'このリンクは使わず、QR コードにはフォームを入れていません。';
+const NOT_HTTPS = 'https:// で始まるフォームのアドレスだけを使えます。';
+const NOT_A_FORMS_HOST = 'フォームのアドレスではありません。使えるのは Google フォーム（docs.google.com）と Microsoft Forms' +
+  '（forms.office.com、forms.microsoft.com、forms.cloud.microsoft）のアドレスです。';
+const NO_ANSWERS = 'このリンクには事前入力した答えが入っていません（forms.gle などの短いリンクも同じです）。' +
+  '結果を入れる質問に「けっか」と入れて、事前入力したリンクを作ってください。';
+const REFUSED_LINKS = [
+  { name: 'http', link: FORMS.google.link.replace('https:', 'http:'), words: NOT_HTTPS },
+  { name: 'another host', link: `https://forms.example.com/forms/d/e/${GOOGLE_ID}/viewform?usp=pp_url&entry.1=${ENCODED.kekka}`, words: NOT_A_FORMS_HOST },
+  { name: 'a look-alike host', link: FORMS.google.link.replace('docs.google.com', 'docs.google.com.example.net'), words: NOT_A_FORMS_HOST },
+  { name: 'a look-alike with a user', link: msLink(`&r${MS_KEYS[0]}=${ENCODED.kekka}`, 'forms.office.com@example.net'), words: NOT_A_FORMS_HOST },
+  { name: 'javascript:', link: `javascript:location='https://example.net/?'+document.cookie//${ENCODED.kekka}`, words: NOT_HTTPS },
+  { name: 'a short link', link: 'https://forms.gle/AbCdEf123456', words: NO_ANSWERS },
+  { name: 'a short Microsoft link', link: 'https://forms.office.com/r/AbCdEf1234', words: NO_ANSWERS },
+  {
+    name: 'no marker',
+    link: googleLink(`&entry.1234567890=${ENCODED.yamada}`),
+    words: '「けっか」と入れた質問が見つかりません。結果を入れる質問の答えに「けっか」と入れてください。' +
+      '番号・点数・まちがえた問題も別の質問に入れるなら、それぞれ「ばんごう」「てんすう」「まちがい」と入れます。',
+  },
+];
+
+// What the page shows of the form: the field, its words, and what the
+// print page's own address keeps of it.
+const formShown = (driver) =>
+  driver.evaluate(() => ({
+    field: document.getElementById('form-link').value,
+    words: document.getElementById('form-reading').textContent,
+    kept: new URLSearchParams(location.search).get('form'),
+  }));
+
+// The link pasted as a teacher pastes it: the field's text replaced in one
+// input, as a paste is, with no button after it.
+async function pasteForm(driver, link) {
+  await driver.click('form-link');
+  await driver.press('Control+a');
+  await driver.press('Backspace');
+  if (link) await driver.insertText(link);
+}
+
+test('a form\'s pre-filled link is read as it is pasted: a Google and a Microsoft form reach every code, any other link none', async ({ driver }) => {
+  const folder = ownDrill(driver) ?? SCHOOL;
+  await openPrint(driver, `?problems=3&sheets=2&from=11&answers=1${someDrill(driver)}`);
+  const plain = [11, 12].map((n) => [n, [sheetAddress(folder, n, 3)]]);
+  const cases = [
+    ...Object.entries(FORMS).map(([name, form]) => ({ name, ...form })),
+    ...REFUSED_LINKS,
+  ];
+  for (const { name, link, code, words } of cases) {
+    await pasteForm(driver, link);
+    const shown = { field: link, words: `${words}${code ? TAKEN_WORDS : REFUSED_WORDS}`, kept: code ? link : null };
+    await poll(() => formShown(driver), { message: name }).toEqual(shown);
+    const { sheets, keys } = await codesShown(driver);
+    expect(sheets, name).toEqual(code ? [11, 12].map((n) => [n, [`${sheetAddress(folder, n, 3)}&form=${code}`]]) : plain);
+    expect(keys, name).toEqual([]);
+    expect((await settingsShown(driver)).notes, name).toEqual([]);
+  }
+  // Emptied, the page is as it was before any form: no words, no form in
+  // the codes or the address.
+  await pasteForm(driver, '');
+  await poll(() => formShown(driver)).toEqual({ field: '', words: '', kept: null });
+  expect((await codesShown(driver)).sheets).toEqual(plain);
+  expect(await driver.evaluate(() => document.querySelectorAll('#form-reading *').length)).toBe(0);
+});
+
+// The print page's own address keeps the form, as it keeps every setting:
+// a reload or a bookmark gives the same field, words and codes. A link
+// the rules refuse, given in the address, is shown to be mended and kept
+// nowhere.
+test('a reload keeps the form\'s link in its field, and a refused one given in the address reaches no code', async ({ driver }) => {
+  const folder = ownDrill(driver) ?? SCHOOL;
+  const { link, code, words } = FORMS.microsoft;
+  await openPrint(driver, `?problems=4&ops=sub&sheets=1&from=205&answers=0&hints=0${someDrill(driver)}`);
+  await pasteForm(driver, link);
+  const taken = { field: link, words: `${words}${TAKEN_WORDS}`, kept: link };
+  await poll(() => formShown(driver)).toEqual(taken);
+  const printed = [[205, [`${sheetAddress(folder, 205, 4, { ops: 'sub', quiz: true })}&form=${code}`]]];
+  expect((await codesShown(driver)).sheets).toEqual(printed);
+
+  await openPrint(driver, await driver.evaluate(() => location.search));
+  expect(await formShown(driver)).toEqual(taken);
+  expect((await codesShown(driver)).sheets).toEqual(printed);
+  expect(await settingsShown(driver)).toMatchObject({ ops: 'sub', quiz: true, from: '205' });
+
+  const forged = `https://docs.google.com.example.net/forms/d/e/${GOOGLE_ID}/viewform?entry.1=${ENCODED.kekka}`;
+  await openPrint(driver, `?problems=4&sheets=1&from=205&answers=0&form=${encodeURIComponent(forged)}${someDrill(driver)}`);
+  expect(await formShown(driver)).toEqual({ field: forged, words: `${NOT_A_FORMS_HOST}${REFUSED_WORDS}`, kept: null });
+  expect((await codesShown(driver)).sheets).toEqual([[205, [sheetAddress(folder, 205, 4)]]]);
+});
+
 // What an engine that cannot print draws of the path (WebKitGTK, the
 // engine of every iPad browser): the sheet's code, drawn large on screen,
 // reads back as its address. The others' drawing is read from paper.
@@ -536,14 +656,15 @@ test('a teacher sets the sheets by keyboard alone and prints them', async ({ dri
   });
   const focused = () => driver.evaluate(() => document.activeElement?.id);
   const order = [];
-  for (let i = 0; i < 8; ++i) {
+  for (let i = 0; i < 9; ++i) {
     await driver.press('Tab');
     order.push(await focused());
   }
-  expect(order).toEqual(['problems', 'ops-both', 'sheets', 'from', 'answers', 'drill', 'quiz', 'print']);
+  expect(order).toEqual(['problems', 'ops-both', 'sheets', 'from', 'answers', 'drill', 'quiz', 'form-link', 'print']);
 
   // The quiz on, the keys off, new numbers, and subtraction alone, by the
   // arrow keys of the choice.
+  await driver.press('Shift+Tab');
   await driver.press('Shift+Tab');
   await driver.press('Space');
   await driver.press('Shift+Tab');
@@ -573,7 +694,7 @@ test('a teacher sets the sheets by keyboard alone and prints them', async ({ dri
     pages: 3,
     problemsDrawn: 20,
   });
-  for (let i = 0; i < 6; ++i) await driver.press('Tab');
+  for (let i = 0; i < 7; ++i) await driver.press('Tab');
   expect(await focused()).toBe('print');
   await driver.press('Enter');
   await poll(() => driver.evaluate(() => document.documentElement.dataset.printed)).toBe('3');
