@@ -228,12 +228,26 @@ function problemItem(problem, index, withAnswer) {
 // (38 mm with its quiet zone): a camera still reads it from a photocopy
 // shrunk to two pages a sheet, at 0.7 mm a module up to 122 characters of
 // address. Below 0.5 mm, which an address of some 290 characters brings, a
-// camera often cannot, and the page says so.
+// camera often cannot, and the page says so. A code that also names the
+// teacher's form (80 to 230 characters more) grows instead, up to 50 mm,
+// to keep its modules at 0.7 mm: under about 0.65 mm a camera no longer
+// read the copy shrunk to two pages a sheet, and the problems give up the
+// few millimetres of their room that it takes.
 const QUIET = 4;
 const MODULE_MM = 0.8;
 const LARGEST_MM = 38;
+const FORM_MODULE_MM = 0.7;
+const LARGEST_WITH_FORM_MM = 50;
 const SMALLEST_MODULE_MM = 0.5;
-function codeOutline(address) {
+function codeSize(side, withForm) {
+  const mm = Math.min(LARGEST_MM, side * MODULE_MM);
+  // The next whole tenth of a millimetre above, which no rounding of the
+  // layout takes under 0.7 mm a module.
+  const grown = Math.floor(side * FORM_MODULE_MM * 10 + 1) / 10;
+  return withForm ? Math.max(mm, Math.min(LARGEST_WITH_FORM_MM, grown)) : mm;
+}
+
+function codeOutline(address, withForm) {
   const code = qrcodegen.QrCode.encodeText(address, qrcodegen.QrCode.Ecc.MEDIUM);
   const dark = (x, y) => code.getModule(x, y);
   let outline = '';
@@ -252,7 +266,7 @@ function codeOutline(address) {
     }
   }
   const side = code.size + 2 * QUIET;
-  return { outline, side, mm: Math.min(LARGEST_MM, side * MODULE_MM) };
+  return { outline, side, mm: codeSize(side, withForm) };
 }
 
 const SVG = 'http://www.w3.org/2000/svg';
@@ -283,6 +297,8 @@ function sheetPage(problems, number, ops, withAnswer, code) {
   if (code) head.append(checkCode(...code));
   const list = element('ol', 'problems');
   list.style.setProperty('--rows', String(Math.max(5, Math.ceil(problems.length / 2))));
+  // What a code larger than usual takes from the problems' height.
+  if (code) list.style.setProperty('--taller', `${Math.max(0, code[1].mm - LARGEST_MM)}mm`);
   problems.forEach((problem, i) => list.append(problemItem(problem, i, withAnswer)));
   sheet.append(head, list);
   return sheet;
@@ -304,7 +320,7 @@ function drawSheets(rules, settings) {
   const codeOf = (n) => {
     if (!folder) return null;
     const address = sheetAddress(rules, folder, n, settings);
-    codes.set(address, drawnCodes.get(address) ?? codeOutline(address));
+    codes.set(address, drawnCodes.get(address) ?? codeOutline(address, Boolean(settings.form.code)));
     return [address, codes.get(address)];
   };
   const pages = sheets.map(([n, problems]) => sheetPage(problems, n, settings.ops, false, codeOf(n)));
@@ -364,10 +380,28 @@ function showInAddress(settings) {
   if (settings.drill) params.set('drill', settings.drill);
   if (!settings.hints) params.set('hints', 0);
   if (settings.form.taken) params.set('form', settings.form.given);
+  writeAddress(`?${params}`);
+}
+
+// Safari refuses to change the address past 100 times in 10 s, which a
+// form's link typed key by key would reach: it is written only when it
+// changes, at most once in ADDRESS_PAUSE ms, the last change always.
+const ADDRESS_PAUSE = 150;
+let addressWritten = -Infinity;
+let addressLater = 0;
+function writeAddress(search) {
+  clearTimeout(addressLater);
+  const wait = addressWritten + ADDRESS_PAUSE - performance.now();
+  if (wait > 0) {
+    addressLater = setTimeout(() => writeAddress(search), wait);
+    return;
+  }
+  if (location.search === search) return;
+  addressWritten = performance.now();
   // A page opened from disk may not change its own address (a browser
   // that refuses it throws); its settings then live in the form alone.
   try {
-    history.replaceState(null, '', `?${params}`);
+    history.replaceState(null, '', search);
   } catch {}
 }
 

@@ -86,6 +86,22 @@ const pagesShown = (driver) =>
     paths: sheet.querySelectorAll('svg path').length,
   })));
 
+// The size of a module of the first sheet's code as the page draws it, in
+// millimetres on the paper.
+const codeModuleMm = (driver) =>
+  driver.evaluate(() => {
+    const code = document.querySelector('.sheet .code');
+    return (code.getBoundingClientRect().width * 25.4) / 96 / code.viewBox.baseVal.width;
+  });
+
+// The problems of the first sheet that reach past its foot's margin.
+const problemsClipped = (driver) =>
+  driver.evaluate(() => {
+    const sheet = document.querySelector('.sheet');
+    const foot = sheet.getBoundingClientRect().bottom - parseFloat(getComputedStyle(sheet).paddingBottom);
+    return [...sheet.querySelectorAll('.problem')].filter((p) => p.getBoundingClientRect().bottom > foot + 0.5).map((p) => p.textContent.slice(0, 4));
+  });
+
 test('sheets and their keys print on A4, every problem whole and every key right', async ({ driver }, testInfo) => {
   test.skip(!printable(driver), PRINT_SKIP);
   await openPrint(driver, '?problems=20&sheets=3&from=101&answers=1');
@@ -461,11 +477,14 @@ test('a sheet\'s code as the browser draws it reads back as the sheet\'s address
 // printer prints, big enough a module for a camera, and clear of the title,
 // the number, the name line and every problem; it ends above the header's
 // rule, so the problems keep their own room beneath it. The long address
-// is the longest a class set's sheets keep their 0.7 mm at.
+// is the longest a class set's sheets keep their 0.7 mm at; a form makes
+// the code larger.
 test('the code stands in the sheet\'s corner clear of its words and problems, and leaves the problems their room', async ({ driver }) => {
   await driver.setViewport({ width: 1280, height: 720 });
-  const drills = [someDrill(driver), `&drill=${encodeURIComponent(SCHOOL)}`, `&drill=${encodeURIComponent(LONGEST_AT_0_7)}`];
-  for (const [problems, drill] of [[1, drills[0]], [12, drills[1]], [20, drills[0]], [20, drills[2]]]) {
+  const drills = [someDrill(driver), `&drill=${encodeURIComponent(SCHOOL)}`, `&drill=${encodeURIComponent(LONGEST_AT_0_7)}`,
+    // A code grown for a form to 48 mm, keeping 0.7 mm a module.
+    `&drill=${encodeURIComponent(SCHOOL)}&form=${encodeURIComponent(FORMS.microsoft.link)}`];
+  for (const [problems, drill] of [[1, drills[0]], [12, drills[1]], [20, drills[0]], [20, drills[2]], [20, drills[3]], [1, drills[3]]]) {
     await openPrint(driver, `?problems=${problems}&ops=sub&sheets=1&from=99999&answers=0${drill}&hints=0`);
     const layout = await driver.evaluate(() => {
       const sheet = document.querySelector('.sheet');
@@ -527,16 +546,54 @@ test('a longer address keeps its modules large enough for a camera, and one too 
     const drill = folder(length);
     expect(drill.length).toBe(length);
     await openPrint(driver, `?problems=20&ops=sub&sheets=1&from=99999&answers=0&hints=0&drill=${encodeURIComponent(drill)}`);
-    const { mm, modules } = await driver.evaluate(() => {
-      const code = document.querySelector('.sheet .code');
-      return { mm: (code.getBoundingClientRect().width * 25.4) / 96, modules: code.viewBox.baseVal.width };
-    });
-    const where = `${length} characters: ${(mm / modules).toFixed(3)} mm`;
-    expect(mm / modules, where).toBeGreaterThanOrEqual(module[0]);
-    expect(mm / modules, where).toBeLessThanOrEqual(module[1] + 0.001);
+    const mm = await codeModuleMm(driver);
+    const where = `${length} characters: ${mm.toFixed(3)} mm`;
+    expect(mm, where).toBeGreaterThanOrEqual(module[0]);
+    expect(mm, where).toBeLessThanOrEqual(module[1] + 0.001);
     const { notes } = await settingsShown(driver);
-    expect(notes, where).toEqual(note ? [expect.stringMatching(/QR コードの点が 0\.4\d mm と小さく/)] : []);
+    expect(notes, where).toEqual(note ? [expect.stringMatching(/^ドリルのアドレス（URL）が長いので、答え合わせの QR コードの点が 0\.4\d mm と小さく/)] : []);
   }
+});
+
+// The form in short makes the code's address longer (80 to 230
+// characters): the code grows, up to 50 mm, to keep its modules at 0.7 mm,
+// which a copy shrunk to two pages a sheet still reads, and the problems
+// stay whole beneath it. Where even that corner is too small, with four
+// Microsoft questions marked (32 characters each) and a drill's address
+// of 300 characters, the note names the form too and what makes it
+// shorter. The form taken away, the code is as it was.
+test('with a form the codes grow to keep modules a camera reads, and a form that makes them too small is said so', async ({ driver }) => {
+  await driver.setViewport({ width: 1280, height: 720 });
+  const four = msLink(`&r${MS_KEYS[0]}=${ENCODED.kekka}&r${MS_KEYS[1]}=${ENCODED.bangou}&r${MS_KEYS[2]}=${ENCODED.tensuu}&r${MS_KEYS[3]}=${ENCODED.machigai}`);
+  const far = `https://school.example/${'t'.repeat(300 - 'https://school.example/'.length - 1)}/`;
+  for (const { name, drill, link, module, code, note } of [
+    { name: 'no form', drill: SCHOOL, link: '', module: [0.79, 0.8], code: [30, 38] },
+    { name: 'the Google form', drill: SCHOOL, link: FORMS.google.link, module: [0.7, 0.71], code: [38, 50] },
+    { name: 'the Microsoft form', drill: SCHOOL, link: FORMS.microsoft.link, module: [0.7, 0.71], code: [38, 50] },
+    { name: 'four Microsoft questions', drill: SCHOOL, link: four, module: [0.6, 0.7], code: [50, 50] },
+    { name: 'four Microsoft questions and a long drill\'s address', drill: far, link: four, module: [0.4, 0.5], code: [50, 50], note: true },
+  ]) {
+    await openPrint(driver, `?problems=20&ops=sub&sheets=1&from=99999&answers=0&hints=0&drill=${encodeURIComponent(drill)}`);
+    await pasteForm(driver, link);
+    await poll(() => formShown(driver), { message: name }).toMatchObject({ kept: link || null });
+    const mm = await codeModuleMm(driver);
+    const side = await driver.evaluate(() => (document.querySelector('.sheet .code').getBoundingClientRect().width * 25.4) / 96);
+    const where = `${name}: ${mm.toFixed(3)} mm a module, ${side.toFixed(1)} mm`;
+    expect(mm, where).toBeGreaterThanOrEqual(module[0] - 0.001);
+    expect(mm, where).toBeLessThanOrEqual(module[1] + 0.001);
+    expect(side, where).toBeGreaterThanOrEqual(code[0] - 0.1);
+    expect(side, where).toBeLessThanOrEqual(code[1] + 0.1);
+    expect(await problemsClipped(driver), where).toEqual([]);
+    const { notes } = await settingsShown(driver);
+    expect(notes, where).toEqual(note ? [expect.stringMatching(new RegExp(
+      '^ドリルのアドレス（URL）と結果を集めるフォームをあわせると長いので、答え合わせの QR コードの点が 0\\.(4\\d|50) mm と小さく、' +
+      'カメラで読み取れないことがあります。フォームで「けっか」のほかに結果を入れる質問'))] : []);
+  }
+  await pasteForm(driver, '');
+  await poll(() => settingsShown(driver)).toMatchObject({
+    notes: [expect.stringMatching(/^ドリルのアドレス（URL）が長いので、答え合わせの QR コードの点が 0\.(4\d|50) mm と小さく/)],
+  });
+  expect(await codeModuleMm(driver)).toBeLessThan(0.5);
 });
 
 // Each sheet's code read from the paper as a tablet's camera meets it: the
@@ -563,6 +620,37 @@ test('each sheet\'s code reads from the paper, its copies shrunk to B5 and to tw
       '2-up copy': { zxing: wanted },
     });
     await testInfo.attach(`the 2-up copy, ${name} address`, { path: path.join(pictures, 'page1-2-up-copy.jpg'), contentType: 'image/jpeg' });
+  }
+});
+
+// The same with the teacher's form in every code: a Google form with two
+// questions marked, and a Microsoft form with two (each of its question
+// names is 32 characters), on the longest of the sheets' addresses, their
+// codes grown to keep 0.7 mm a module. Read back, each code holds the form
+// in short exactly as the rules wrote it, and every problem is whole on
+// its page beneath the larger code.
+test('each sheet\'s code with a Google or a Microsoft form reads from the paper and its copies, the form whole', async ({ driver }, testInfo) => {
+  test.skip(!printable(driver), PRINT_SKIP);
+  // As above, two PDFs through two readers.
+  test.setTimeout(300_000);
+  // A window as wide as a sheet, where the preview is drawn as printed.
+  await driver.setViewport({ width: 1280, height: 720 });
+  for (const [name, { link, code }] of [['google', FORMS.google], ['microsoft', FORMS.microsoft]]) {
+    const query = `?problems=20&ops=sub&sheets=2&from=99998&answers=1&hints=0&drill=${encodeURIComponent(SCHOOL)}`;
+    await openPrint(driver, `${query}&form=${encodeURIComponent(link)}`);
+    expect(await codeModuleMm(driver), name).toBeGreaterThanOrEqual(0.7 - 0.001);
+    const file = await printToPdf(driver, testInfo, `camera-${name}.pdf`);
+    expect(readSheets(file).map((sheet) => [sheet.number, sheet.problems.length]), name)
+      .toEqual([99998, 99999, 99998, 99999].map((n) => [n, 20]));
+    const pictures = testInfo.outputPath(`camera-${name}`);
+    const read = JSON.parse(execFileSync('/usr/bin/python3', [CAMERA, file, pictures], { encoding: 'utf8', timeout: 120_000 }));
+    const wanted = [...[99998, 99999].map((n) => [`${sheetAddress(SCHOOL, n, 20, { ops: 'sub', quiz: true })}&form=${code}`]), [], []];
+    expect(read, `${name} form, ${wanted[0][0].length} characters`).toEqual({
+      '150 dpi': { zxing: wanted, zbar: wanted },
+      'B5 copy': { zxing: wanted },
+      '2-up copy': { zxing: wanted },
+    });
+    await testInfo.attach(`the 2-up copy, ${name} form`, { path: path.join(pictures, 'page1-2-up-copy.jpg'), contentType: 'image/jpeg' });
   }
 });
 
