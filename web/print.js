@@ -6,7 +6,11 @@
 // ops=sub for sheets of one operation and hints=0 for a drill that only
 // marks ○ or ×. Each sheet carries a QR code that opens the drill on that
 // very sheet (./?sheet=101&problems=20 beside this page, with the same ops
-// and hints), for a learner to check the answers on a tablet.
+// and hints), for a learner to check the answers on a tablet. With the
+// pre-filled link of the teacher's own Google or Microsoft form pasted
+// (form=<the link> here), each code also names that form in short, for the
+// learner to send the sheet's result to it at the end; only what the rules
+// take from the link reaches a code.
 
 import { loadSheets } from './sheets.js';
 import qrcodegen from './qrcodegen.js';
@@ -22,6 +26,7 @@ const SETTINGS = {
   from: { label: 'はじめのプリント番号', min: 1, max: 99999 },
 };
 const DRILL_LABEL = 'ドリルのアドレス（URL）';
+const FORM_LABEL = '結果を集めるフォーム';
 // Each choice of operations, and the title of its sheets.
 const TITLES = { both: '文字式のたし算・ひき算', add: '文字式のたし算', sub: '文字式のひき算' };
 const OPS_LABEL = '問題の計算';
@@ -31,6 +36,8 @@ const form = document.getElementById('settings');
 const printButton = document.getElementById('print');
 const notes = document.getElementById('notes');
 const summary = document.getElementById('summary');
+const formField = form.elements['form-link'];
+const formReading = document.getElementById('form-reading');
 const preview = document.getElementById('preview');
 
 // A number of the page's own, for a page opened with none: any sheet is as
@@ -58,8 +65,9 @@ function wholeIn(name, given, fallback, max = SETTINGS[name].max) {
 }
 
 // The settings from a reader of named values (the address's parameters, or
-// the form), with the notes of what had to be changed.
-function readSettings(get, current = {}) {
+// the form), with the notes of what had to be changed; the rules read the
+// teacher's form.
+function readSettings(rules, get, current = {}) {
   const problems = wholeIn('problems', get('problems'), current.problems ?? SETTINGS.problems.usual);
   const sheets = wholeIn('sheets', get('sheets'), current.sheets ?? SETTINGS.sheets.usual);
   const lastFrom = SETTINGS.from.max - sheets.value + 1;
@@ -70,6 +78,7 @@ function readSettings(get, current = {}) {
   const hints = yesOrNo(get('hints'), current.hints ?? true, '答え合わせでヒントを出すかどうか（hints）');
   const ops = operations(get('ops'), current.ops ?? 'both');
   const settings = {
+    form: resultForm(rules, get('form')),
     problems: problems.value,
     ops: ops.value,
     sheets: sheets.value,
@@ -83,6 +92,16 @@ function readSettings(get, current = {}) {
     changed.push(`ファイルから開いたページなので、プリントに${CHECK_CAPTION}の QR コードをつけていません。` +
       `つけるには、「${DRILL_LABEL}」に、ウェブサーバーに置いたドリルのアドレス（https:// で始まるもの）を入れてください。`);
   return { settings, changed };
+}
+
+// The teacher's form as the rules read what was pasted: given as it was
+// (the field keeps it, to be mended), taken or not, the rules' words for
+// the teacher, and the form in short for the codes, '' unless taken. An
+// empty field is no form and no words, as before there was a field.
+function resultForm(rules, given) {
+  const text = given === null || given === undefined ? '' : String(given);
+  if (text.trim() === '') return { given: '', taken: false, words: '', code: '' };
+  return { given: text, ...rules.readFormLink(text) };
 }
 
 // A yes or no: 1 or 0 in the address, a checkbox's state in the form.
@@ -152,12 +171,11 @@ function ownDrill() {
 // The folder of the drill the sheets' codes open.
 const drillFor = (given) => given || ownDrill();
 
-// A sheet's address in the drill. The folder alone, not its index.html:
-// every server and static host answers a folder with its index.html, and
-// the code is the smaller for it. A choice left as the drill's own (both
-// operations, hints after a ×) is left out.
-function sheetAddress(folder, number, { problems, ops, hints }) {
-  return `${folder}?sheet=${number}&problems=${problems}${ops === 'both' ? '' : `&ops=${ops}`}${hints ? '' : '&hints=0'}`;
+// A sheet's address in the drill, as the rules write it. The folder alone,
+// not its index.html: every server and static host answers a folder with
+// its index.html, and the code is the smaller for it.
+function sheetAddress(rules, folder, number, { problems, ops, hints, form: { code } }) {
+  return rules.sheetAddress(folder, { number, problems, ops, hints, form: code });
 }
 
 function element(tag, className, text) {
@@ -210,12 +228,26 @@ function problemItem(problem, index, withAnswer) {
 // (38 mm with its quiet zone): a camera still reads it from a photocopy
 // shrunk to two pages a sheet, at 0.7 mm a module up to 122 characters of
 // address. Below 0.5 mm, which an address of some 290 characters brings, a
-// camera often cannot, and the page says so.
+// camera often cannot, and the page says so. A code that also names the
+// teacher's form (80 to 230 characters more) grows instead, up to 50 mm,
+// to keep its modules at 0.7 mm: under about 0.65 mm a camera no longer
+// read the copy shrunk to two pages a sheet, and the problems give up the
+// few millimetres of their room that it takes.
 const QUIET = 4;
 const MODULE_MM = 0.8;
 const LARGEST_MM = 38;
+const FORM_MODULE_MM = 0.7;
+const LARGEST_WITH_FORM_MM = 50;
 const SMALLEST_MODULE_MM = 0.5;
-function codeOutline(address) {
+function codeSize(side, withForm) {
+  const mm = Math.min(LARGEST_MM, side * MODULE_MM);
+  // The next whole tenth of a millimetre above, which no rounding of the
+  // layout takes under 0.7 mm a module.
+  const grown = Math.floor(side * FORM_MODULE_MM * 10 + 1) / 10;
+  return withForm ? Math.max(mm, Math.min(LARGEST_WITH_FORM_MM, grown)) : mm;
+}
+
+function codeOutline(address, withForm) {
   const code = qrcodegen.QrCode.encodeText(address, qrcodegen.QrCode.Ecc.MEDIUM);
   const dark = (x, y) => code.getModule(x, y);
   let outline = '';
@@ -234,7 +266,7 @@ function codeOutline(address) {
     }
   }
   const side = code.size + 2 * QUIET;
-  return { outline, side, mm: Math.min(LARGEST_MM, side * MODULE_MM) };
+  return { outline, side, mm: codeSize(side, withForm) };
 }
 
 const SVG = 'http://www.w3.org/2000/svg';
@@ -265,6 +297,8 @@ function sheetPage(problems, number, ops, withAnswer, code) {
   if (code) head.append(checkCode(...code));
   const list = element('ol', 'problems');
   list.style.setProperty('--rows', String(Math.max(5, Math.ceil(problems.length / 2))));
+  // What a code larger than usual takes from the problems' height.
+  if (code) list.style.setProperty('--taller', `${Math.max(0, code[1].mm - LARGEST_MM)}mm`);
   problems.forEach((problem, i) => list.append(problemItem(problem, i, withAnswer)));
   sheet.append(head, list);
   return sheet;
@@ -278,15 +312,15 @@ let drawnCodes = new Map();
 // sheets go out to the class as one pile, the keys stay with the teacher.
 // Only the sheets carry a code: a key opens nothing. Returns what the
 // teacher should know of the codes before printing.
-function drawSheets(makeSheet, settings) {
+function drawSheets(rules, settings) {
   const numbers = Array.from({ length: settings.sheets }, (_, i) => settings.from + i);
-  const sheets = numbers.map((n) => [n, makeSheet(n, settings.problems, settings.ops)]);
+  const sheets = numbers.map((n) => [n, rules.makeSheet(n, settings.problems, settings.ops)]);
   const folder = drillFor(settings.drill);
   const codes = new Map();
   const codeOf = (n) => {
     if (!folder) return null;
-    const address = sheetAddress(folder, n, settings);
-    codes.set(address, drawnCodes.get(address) ?? codeOutline(address));
+    const address = sheetAddress(rules, folder, n, settings);
+    codes.set(address, drawnCodes.get(address) ?? codeOutline(address, Boolean(settings.form.code)));
     return [address, codes.get(address)];
   };
   const pages = sheets.map(([n, problems]) => sheetPage(problems, n, settings.ops, false, codeOf(n)));
@@ -299,12 +333,31 @@ function drawSheets(makeSheet, settings) {
   document.documentElement.dataset.pages = String(pages.length);
   const smallest = Math.min(...[...codes.values()].map(({ side, mm }) => mm / side));
   if (smallest >= SMALLEST_MODULE_MM) return [];
-  return [`${DRILL_LABEL}が長いので、${CHECK_CAPTION}の QR コードの点が ${smallest.toFixed(2)} mm と小さく、` +
-    `カメラで読み取れないことがあります。もっと短いアドレス（240 文字まで）にしてください。`];
+  const small = `${CHECK_CAPTION}の QR コードの点が ${smallest.toFixed(2)} mm と小さく、カメラで読み取れないことがあります。`;
+  // The form's part of the code is longest where many questions take
+  // part of the result (each of Microsoft's is 32 characters).
+  if (settings.form.code)
+    return [`${DRILL_LABEL}と${FORM_LABEL}をあわせると長いので、${small}` +
+      'フォームで「けっか」のほかに結果を入れる質問（「ばんごう」「てんすう」「まちがい」）を減らすか、もっと短いドリルのアドレスにしてください。'];
+  return [`${DRILL_LABEL}が長いので、${small}もっと短いアドレス（240 文字まで）にしてください。`];
+}
+
+// What the rules found in the pasted link, or what is wrong with it, and
+// what the codes then carry; nothing for an empty field.
+function showFormReading({ given, taken, words }, folder) {
+  let shown = '';
+  if (taken && folder) shown = `${words}${CHECK_CAPTION}の QR コードに、このフォームが入ります。生徒は、プリントの最後に「先生に送る」を押して、結果を送ります。`;
+  else if (taken) shown = `${words}${CHECK_CAPTION}の QR コードをつけていないので、このフォームはまだ使われません。`;
+  else if (given) shown = `${words}このリンクは使わず、QR コードにはフォームを入れていません。`;
+  formReading.className = taken ? 'taken' : 'refused';
+  // The same words again are no news to a screen reader.
+  if (formReading.textContent !== shown) formReading.textContent = shown;
 }
 
 function showInForm(settings) {
   for (const name of ['problems', 'ops', 'sheets', 'from', 'drill']) form.elements[name].value = String(settings[name]);
+  // Only a change leaves the field's caret where it was.
+  if (formField.value !== settings.form.given) formField.value = settings.form.given;
   form.elements.answers.checked = settings.answers;
   form.elements.quiz.checked = !settings.hints;
 }
@@ -313,6 +366,7 @@ function showInForm(settings) {
 function inForm(name) {
   if (name === 'answers') return form.elements.answers.checked;
   if (name === 'hints') return !form.elements.quiz.checked;
+  if (name === 'form') return formField.value;
   return form.elements[name].value;
 }
 
@@ -325,33 +379,59 @@ function showInAddress(settings) {
   params.set('answers', settings.answers ? 1 : 0);
   if (settings.drill) params.set('drill', settings.drill);
   if (!settings.hints) params.set('hints', 0);
+  if (settings.form.taken) params.set('form', settings.form.given);
+  writeAddress(`?${params}`);
+}
+
+// Safari refuses to change the address past 100 times in 10 s, which a
+// form's link typed key by key would reach: it is written only when it
+// changes, at most once in ADDRESS_PAUSE ms, the last change always.
+const ADDRESS_PAUSE = 150;
+let addressWritten = -Infinity;
+let addressLater = 0;
+function writeAddress(search) {
+  clearTimeout(addressLater);
+  const wait = addressWritten + ADDRESS_PAUSE - performance.now();
+  if (wait > 0) {
+    addressLater = setTimeout(() => writeAddress(search), wait);
+    return;
+  }
+  if (location.search === search) return;
+  addressWritten = performance.now();
   // A page opened from disk may not change its own address (a browser
   // that refuses it throws); its settings then live in the form alone.
   try {
-    history.replaceState(null, '', `?${params}`);
+    history.replaceState(null, '', search);
   } catch {}
 }
 
+// The same notes again are no news to a screen reader: they stay as they
+// are while the teacher types the form's link.
 function showNotes(changed) {
+  if ([...notes.children].map((p) => p.textContent).join('\n') === changed.join('\n')) return;
   notes.replaceChildren(...changed.map((text) => element('p', '', text)));
 }
 
 async function start() {
-  const makeSheet = await loadSheets('temarik-print.wasm');
+  const rules = await loadSheets('temarik-print.wasm');
   // Left empty, the field stands for the drill beside this page.
   form.elements.drill.placeholder = ownDrill() ?? '';
   const address = new URLSearchParams(location.search);
-  let { settings, changed } = readSettings((name) => address.get(name));
+  let { settings, changed } = readSettings(rules, (name) => address.get(name));
   const apply = () => {
     showInForm(settings);
     showInAddress(settings);
-    showNotes([...changed, ...drawSheets(makeSheet, settings)]);
+    showNotes([...changed, ...drawSheets(rules, settings)]);
+    showFormReading(settings.form, drillFor(settings.drill));
   };
   apply();
-  form.addEventListener('change', () => {
-    ({ settings, changed } = readSettings(inForm, settings));
+  const fromForm = () => {
+    ({ settings, changed } = readSettings(rules, inForm, settings));
     apply();
-  });
+  };
+  form.addEventListener('change', fromForm);
+  // The form's link is read as it is pasted or typed, with no button.
+  formField.addEventListener('input', fromForm);
   form.addEventListener('submit', (event) => event.preventDefault());
   printButton.addEventListener('click', () => print());
   printButton.disabled = false;

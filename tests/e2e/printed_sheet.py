@@ -15,7 +15,7 @@ MAKE_SHEET = """
 import fs from 'node:fs';
 const [module, wasm, number, problems] = process.argv.slice(1);
 const { loadSheets } = await import(`data:text/javascript,${encodeURIComponent(fs.readFileSync(module, 'utf8'))}`);
-const makeSheet = await loadSheets(fs.readFileSync(wasm));
+const { makeSheet } = await loadSheets(fs.readFileSync(wasm));
 console.log(JSON.stringify(makeSheet(Number(number), Number(problems))));
 """
 

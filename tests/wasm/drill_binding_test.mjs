@@ -134,7 +134,7 @@ test('texts cross the binding unchanged, whatever they hold', () => {
 // read from the module that prints it. It is built beside the drill's
 // WebAssembly, or named as the second argument.
 const printWasm = process.argv[3] ?? path.join(path.dirname(process.argv[2]), 'temarik-print.wasm');
-const makeSheet = await loadSheets(fs.readFileSync(printWasm));
+const { makeSheet } = await loadSheets(fs.readFileSync(printWasm));
 const ROW = ['operatorMark', 'a1Text', 'b1Text', 'a2Text', 'b2Text'];
 const rowOf = (from) => Object.fromEntries(ROW.map((name) => [name, from[name]]));
 

@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import { test } from 'node:test';
 import { loadSheets } from '../../web/sheets.js';
 
-const makeSheet = await loadSheets(fs.readFileSync(process.argv[2]));
+const { makeSheet, readFormLink, sheetAddress } = await loadSheets(fs.readFileSync(process.argv[2]));
 
 const x = (t) => (t === '' ? 1 : t === '-' ? -1 : Number(t));
 const y = (t) => (t === '+' ? 1 : t === '-' ? -1 : Number(t));
@@ -61,4 +61,48 @@ test('a number gives its sheet, whatever was asked before, and the count is brou
   assert.equal(makeSheet(1, 500).length, 20);
   assert.deepEqual(makeSheet(1, 0), first.slice(0, 1));
   assert.deepEqual(makeSheet(1, -3), first.slice(0, 1));
+});
+
+// The teacher's form through the page's wrapper: the rules' reading of a
+// pasted link, and the address a sheet's code opens with the form in short.
+const GOOGLE_ID = '1FAIpQLSdZ3fN8kTqW7yV2bXcR4mJ6hL9pA1sE5uO0iK_t-Xw8gQaB3z';
+const GOOGLE_LINK = `https://docs.google.com/forms/d/e/${GOOGLE_ID}/viewform?usp=pp_url` +
+  '&entry.1234567890=%E3%81%91%E3%81%A3%E3%81%8B&entry.55555=%E3%81%A6%E3%82%93%E3%81%99%E3%81%86';
+const GOOGLE_CODE = `g6nx8.1234567890..55555..${GOOGLE_ID}`;
+
+test('a pasted link is read by the rules, in their words, and only a taken one gives a code', () => {
+  assert.deepEqual(readFormLink(GOOGLE_LINK), {
+    taken: true,
+    words: 'Google フォームです。結果は「けっか」の質問に入ります（点数も別の質問に入ります）。',
+    code: GOOGLE_CODE,
+  });
+  // Blanks around it, and a character past the first plane in another
+  // question's answer, come through the page's UTF-16 as they are.
+  assert.equal(readFormLink(`  ${GOOGLE_LINK}&entry.7=😀\n`).code, GOOGLE_CODE);
+  for (const [pasted, words] of [
+    [GOOGLE_LINK.replace('https:', 'http:'), 'https:// で始まるフォームのアドレスだけを使えます。'],
+    ['javascript:alert(1)', 'https:// で始まるフォームのアドレスだけを使えます。'],
+    [GOOGLE_LINK.replace('docs.google.com', 'docs.google.com.example'), /^フォームのアドレスではありません。/],
+    ['', 'フォームの事前入力した URL を貼ってください。'],
+  ]) {
+    const read = readFormLink(pasted);
+    assert.equal(read.taken, false, pasted);
+    assert.equal(read.code, '', pasted);
+    if (typeof words === 'string') assert.equal(read.words, words, pasted);
+    else assert.match(read.words, words, pasted);
+  }
+});
+
+test('a sheet\'s address is the rules\' own, with the form last, and a code the rules did not give is refused', () => {
+  const folder = 'https://school.example/temarik/';
+  assert.equal(sheetAddress(folder, { number: 101, problems: 12 }), `${folder}?sheet=101&problems=12`);
+  assert.equal(sheetAddress(folder, { number: 99999, problems: 20, ops: 'sub', hints: false, form: GOOGLE_CODE }),
+    `${folder}?sheet=99999&problems=20&ops=sub&hints=0&form=${GOOGLE_CODE}`);
+  assert.equal(sheetAddress(folder, { number: 5, problems: 3, ops: 'add', form: '' }), `${folder}?sheet=5&problems=3&ops=add`);
+  for (const form of [GOOGLE_CODE.replace('g6nx8', 'g6nx9'), `${GOOGLE_CODE}&next=https://elsewhere.example/`, 'x', GOOGLE_LINK])
+    assert.throws(() => sheetAddress(folder, { number: 1, problems: 1, form }), /no form the rules gave/, form);
+  // A link longer than the rules' whole memory (1 MB) makes it grow as it
+  // is passed in; what is read after is whole.
+  assert.equal(readFormLink(`${GOOGLE_LINK}&entry.9=${'a'.repeat(600_000)}`).code, GOOGLE_CODE);
+  assert.equal(sheetAddress(folder, { number: 7, problems: 2, form: GOOGLE_CODE }), `${folder}?sheet=7&problems=2&form=${GOOGLE_CODE}`);
 });

@@ -86,6 +86,22 @@ const pagesShown = (driver) =>
     paths: sheet.querySelectorAll('svg path').length,
   })));
 
+// The size of a module of the first sheet's code as the page draws it, in
+// millimetres on the paper.
+const codeModuleMm = (driver) =>
+  driver.evaluate(() => {
+    const code = document.querySelector('.sheet .code');
+    return (code.getBoundingClientRect().width * 25.4) / 96 / code.viewBox.baseVal.width;
+  });
+
+// The problems of the first sheet that reach past its foot's margin.
+const problemsClipped = (driver) =>
+  driver.evaluate(() => {
+    const sheet = document.querySelector('.sheet');
+    const foot = sheet.getBoundingClientRect().bottom - parseFloat(getComputedStyle(sheet).paddingBottom);
+    return [...sheet.querySelectorAll('.problem')].filter((p) => p.getBoundingClientRect().bottom > foot + 0.5).map((p) => p.textContent.slice(0, 4));
+  });
+
 test('sheets and their keys print on A4, every problem whole and every key right', async ({ driver }, testInfo) => {
   test.skip(!printable(driver), PRINT_SKIP);
   await openPrint(driver, '?problems=20&sheets=3&from=101&answers=1');
@@ -314,6 +330,126 @@ test('a drill\'s address given is taken as its folder when it is http or https, 
   expect((await codesShown(driver)).sheets).toEqual([[20, own ? [sheetAddress(own, 20, 4)] : []]]);
 });
 
+// The teacher's own form, its pre-filled link pasted into the page. The
+// marker words as the forms' links encode them, and the form in short that
+// each code then carries, as the rules write it (paper keeps these).
+const ENCODED = {
+  kekka: '%E3%81%91%E3%81%A3%E3%81%8B',
+  tensuu: '%E3%81%A6%E3%82%93%E3%81%99%E3%81%86',
+  bangou: '%E3%81%B0%E3%82%93%E3%81%94%E3%81%86',
+  machigai: '%E3%81%BE%E3%81%A1%E3%81%8C%E3%81%84',
+  yamada: '%E5%B1%B1%E7%94%B0',
+};
+const GOOGLE_ID = '1FAIpQLSdZ3fN8kTqW7yV2bXcR4mJ6hL9pA1sE5uO0iK_t-Xw8gQaB3z';
+const MS_ID = 'DQSIkWdsW0yxEjajBLZtrQAAAAAAAAAAAAN__mZ7VvlUQ0RGV1NOSlVQNk1XWUxaMDBONkdFWlE2Ni4u';
+const MS_KEYS = ['5e3b1c9a0d7f4e2b8c6a1d3f5e7b9c02', '0a9f8e7d6c5b4a39281706f5e4d3c2b1', 'c0ffee00c0ffee00c0ffee00c0ffee00', '1234567890abcdef1234567890abcdef'];
+const googleLink = (query) => `https://docs.google.com/forms/d/e/${GOOGLE_ID}/viewform?usp=pp_url${query}`;
+const msLink = (query, host = 'forms.office.com') => `https://${host}/Pages/ResponsePage.aspx?id=${MS_ID}${query}`;
+const FORMS = {
+  google: {
+    link: googleLink(`&entry.1234567890=${ENCODED.kekka}&entry.55555=${ENCODED.tensuu}`),
+    code: `g6nx8.1234567890..55555..${GOOGLE_ID}`,
+    words: 'Google フォームです。結果は「けっか」の質問に入ります（点数も別の質問に入ります）。',
+  },
+  microsoft: {
+    link: msLink(`&r${MS_KEYS[2]}=${ENCODED.yamada}&r${MS_KEYS[0]}=${ENCODED.kekka}&r${MS_KEYS[1]}=${ENCODED.machigai}`),
+    code: `mqi6o.${MS_KEYS[0]}...${MS_KEYS[1]}.${MS_ID}`,
+    words: 'Microsoft Forms です。結果は「けっか」の質問に入ります（まちがえた問題も別の質問に入ります）。' +
+      'ほかの質問に事前入力した答えは使いません。',
+  },
+};
+// What the page adds to the rules' words: what the codes then carry.
+const TAKEN_WORDS = '答え合わせの QR コードに、このフォームが入ります。生徒は、プリントの最後に「先生に送る」を押して、結果を送ります。';
+const REFUSED_WORDS = 'このリンクは使わず、QR コードにはフォームを入れていません。';
+const NOT_HTTPS = 'https:// で始まるフォームのアドレスだけを使えます。';
+const NOT_A_FORMS_HOST = 'フォームのアドレスではありません。使えるのは Google フォーム（docs.google.com）と Microsoft Forms' +
+  '（forms.office.com、forms.microsoft.com、forms.cloud.microsoft）のアドレスです。';
+const NO_ANSWERS = 'このリンクには事前入力した答えが入っていません（forms.gle などの短いリンクも同じです）。' +
+  '結果を入れる質問に「けっか」と入れて、事前入力したリンクを作ってください。';
+const REFUSED_LINKS = [
+  { name: 'http', link: FORMS.google.link.replace('https:', 'http:'), words: NOT_HTTPS },
+  { name: 'another host', link: `https://forms.example.com/forms/d/e/${GOOGLE_ID}/viewform?usp=pp_url&entry.1=${ENCODED.kekka}`, words: NOT_A_FORMS_HOST },
+  { name: 'a look-alike host', link: FORMS.google.link.replace('docs.google.com', 'docs.google.com.example.net'), words: NOT_A_FORMS_HOST },
+  { name: 'a look-alike with a user', link: msLink(`&r${MS_KEYS[0]}=${ENCODED.kekka}`, 'forms.office.com@example.net'), words: NOT_A_FORMS_HOST },
+  { name: 'javascript:', link: `javascript:location='https://example.net/?'+document.cookie//${ENCODED.kekka}`, words: NOT_HTTPS },
+  { name: 'a short link', link: 'https://forms.gle/AbCdEf123456', words: NO_ANSWERS },
+  { name: 'a short Microsoft link', link: 'https://forms.office.com/r/AbCdEf1234', words: NO_ANSWERS },
+  {
+    name: 'no marker',
+    link: googleLink(`&entry.1234567890=${ENCODED.yamada}`),
+    words: '「けっか」と入れた質問が見つかりません。結果を入れる質問の答えに「けっか」と入れてください。' +
+      '番号・点数・まちがえた問題も別の質問に入れるなら、それぞれ「ばんごう」「てんすう」「まちがい」と入れます。',
+  },
+];
+
+// What the page shows of the form: the field, its words, and what the
+// print page's own address keeps of it.
+const formShown = (driver) =>
+  driver.evaluate(() => ({
+    field: document.getElementById('form-link').value,
+    words: document.getElementById('form-reading').textContent,
+    kept: new URLSearchParams(location.search).get('form'),
+  }));
+
+// The link pasted as a teacher pastes it: the field's text replaced in one
+// input, as a paste is, with no button after it.
+async function pasteForm(driver, link) {
+  await driver.click('form-link');
+  await driver.press('Control+a');
+  await driver.press('Backspace');
+  if (link) await driver.insertText(link);
+}
+
+test('a form\'s pre-filled link is read as it is pasted: a Google and a Microsoft form reach every code, any other link none', async ({ driver }) => {
+  const folder = ownDrill(driver) ?? SCHOOL;
+  await openPrint(driver, `?problems=3&sheets=2&from=11&answers=1${someDrill(driver)}`);
+  const plain = [11, 12].map((n) => [n, [sheetAddress(folder, n, 3)]]);
+  const cases = [
+    ...Object.entries(FORMS).map(([name, form]) => ({ name, ...form })),
+    ...REFUSED_LINKS,
+  ];
+  for (const { name, link, code, words } of cases) {
+    await pasteForm(driver, link);
+    const shown = { field: link, words: `${words}${code ? TAKEN_WORDS : REFUSED_WORDS}`, kept: code ? link : null };
+    await poll(() => formShown(driver), { message: name }).toEqual(shown);
+    const { sheets, keys } = await codesShown(driver);
+    expect(sheets, name).toEqual(code ? [11, 12].map((n) => [n, [`${sheetAddress(folder, n, 3)}&form=${code}`]]) : plain);
+    expect(keys, name).toEqual([]);
+    expect((await settingsShown(driver)).notes, name).toEqual([]);
+  }
+  // Emptied, the page is as it was before any form: no words, no form in
+  // the codes or the address.
+  await pasteForm(driver, '');
+  await poll(() => formShown(driver)).toEqual({ field: '', words: '', kept: null });
+  expect((await codesShown(driver)).sheets).toEqual(plain);
+  expect(await driver.evaluate(() => document.querySelectorAll('#form-reading *').length)).toBe(0);
+});
+
+// The print page's own address keeps the form, as it keeps every setting:
+// a reload or a bookmark gives the same field, words and codes. A link
+// the rules refuse, given in the address, is shown to be mended and kept
+// nowhere.
+test('a reload keeps the form\'s link in its field, and a refused one given in the address reaches no code', async ({ driver }) => {
+  const folder = ownDrill(driver) ?? SCHOOL;
+  const { link, code, words } = FORMS.microsoft;
+  await openPrint(driver, `?problems=4&ops=sub&sheets=1&from=205&answers=0&hints=0${someDrill(driver)}`);
+  await pasteForm(driver, link);
+  const taken = { field: link, words: `${words}${TAKEN_WORDS}`, kept: link };
+  await poll(() => formShown(driver)).toEqual(taken);
+  const printed = [[205, [`${sheetAddress(folder, 205, 4, { ops: 'sub', quiz: true })}&form=${code}`]]];
+  expect((await codesShown(driver)).sheets).toEqual(printed);
+
+  await openPrint(driver, await driver.evaluate(() => location.search));
+  expect(await formShown(driver)).toEqual(taken);
+  expect((await codesShown(driver)).sheets).toEqual(printed);
+  expect(await settingsShown(driver)).toMatchObject({ ops: 'sub', quiz: true, from: '205' });
+
+  const forged = `https://docs.google.com.example.net/forms/d/e/${GOOGLE_ID}/viewform?entry.1=${ENCODED.kekka}`;
+  await openPrint(driver, `?problems=4&sheets=1&from=205&answers=0&form=${encodeURIComponent(forged)}${someDrill(driver)}`);
+  expect(await formShown(driver)).toEqual({ field: forged, words: `${NOT_A_FORMS_HOST}${REFUSED_WORDS}`, kept: null });
+  expect((await codesShown(driver)).sheets).toEqual([[205, [sheetAddress(folder, 205, 4)]]]);
+});
+
 // What an engine that cannot print draws of the path (WebKitGTK, the
 // engine of every iPad browser): the sheet's code, drawn large on screen,
 // reads back as its address. The others' drawing is read from paper.
@@ -341,11 +477,14 @@ test('a sheet\'s code as the browser draws it reads back as the sheet\'s address
 // printer prints, big enough a module for a camera, and clear of the title,
 // the number, the name line and every problem; it ends above the header's
 // rule, so the problems keep their own room beneath it. The long address
-// is the longest a class set's sheets keep their 0.7 mm at.
+// is the longest a class set's sheets keep their 0.7 mm at; a form makes
+// the code larger.
 test('the code stands in the sheet\'s corner clear of its words and problems, and leaves the problems their room', async ({ driver }) => {
   await driver.setViewport({ width: 1280, height: 720 });
-  const drills = [someDrill(driver), `&drill=${encodeURIComponent(SCHOOL)}`, `&drill=${encodeURIComponent(LONGEST_AT_0_7)}`];
-  for (const [problems, drill] of [[1, drills[0]], [12, drills[1]], [20, drills[0]], [20, drills[2]]]) {
+  const drills = [someDrill(driver), `&drill=${encodeURIComponent(SCHOOL)}`, `&drill=${encodeURIComponent(LONGEST_AT_0_7)}`,
+    // A code grown for a form to 48 mm, keeping 0.7 mm a module.
+    `&drill=${encodeURIComponent(SCHOOL)}&form=${encodeURIComponent(FORMS.microsoft.link)}`];
+  for (const [problems, drill] of [[1, drills[0]], [12, drills[1]], [20, drills[0]], [20, drills[2]], [20, drills[3]], [1, drills[3]]]) {
     await openPrint(driver, `?problems=${problems}&ops=sub&sheets=1&from=99999&answers=0${drill}&hints=0`);
     const layout = await driver.evaluate(() => {
       const sheet = document.querySelector('.sheet');
@@ -407,16 +546,54 @@ test('a longer address keeps its modules large enough for a camera, and one too 
     const drill = folder(length);
     expect(drill.length).toBe(length);
     await openPrint(driver, `?problems=20&ops=sub&sheets=1&from=99999&answers=0&hints=0&drill=${encodeURIComponent(drill)}`);
-    const { mm, modules } = await driver.evaluate(() => {
-      const code = document.querySelector('.sheet .code');
-      return { mm: (code.getBoundingClientRect().width * 25.4) / 96, modules: code.viewBox.baseVal.width };
-    });
-    const where = `${length} characters: ${(mm / modules).toFixed(3)} mm`;
-    expect(mm / modules, where).toBeGreaterThanOrEqual(module[0]);
-    expect(mm / modules, where).toBeLessThanOrEqual(module[1] + 0.001);
+    const mm = await codeModuleMm(driver);
+    const where = `${length} characters: ${mm.toFixed(3)} mm`;
+    expect(mm, where).toBeGreaterThanOrEqual(module[0]);
+    expect(mm, where).toBeLessThanOrEqual(module[1] + 0.001);
     const { notes } = await settingsShown(driver);
-    expect(notes, where).toEqual(note ? [expect.stringMatching(/QR コードの点が 0\.4\d mm と小さく/)] : []);
+    expect(notes, where).toEqual(note ? [expect.stringMatching(/^ドリルのアドレス（URL）が長いので、答え合わせの QR コードの点が 0\.4\d mm と小さく/)] : []);
   }
+});
+
+// The form in short makes the code's address longer (80 to 230
+// characters): the code grows, up to 50 mm, to keep its modules at 0.7 mm,
+// which a copy shrunk to two pages a sheet still reads, and the problems
+// stay whole beneath it. Where even that corner is too small, with four
+// Microsoft questions marked (32 characters each) and a drill's address
+// of 300 characters, the note names the form too and what makes it
+// shorter. The form taken away, the code is as it was.
+test('with a form the codes grow to keep modules a camera reads, and a form that makes them too small is said so', async ({ driver }) => {
+  await driver.setViewport({ width: 1280, height: 720 });
+  const four = msLink(`&r${MS_KEYS[0]}=${ENCODED.kekka}&r${MS_KEYS[1]}=${ENCODED.bangou}&r${MS_KEYS[2]}=${ENCODED.tensuu}&r${MS_KEYS[3]}=${ENCODED.machigai}`);
+  const far = `https://school.example/${'t'.repeat(300 - 'https://school.example/'.length - 1)}/`;
+  for (const { name, drill, link, module, code, note } of [
+    { name: 'no form', drill: SCHOOL, link: '', module: [0.79, 0.8], code: [30, 38] },
+    { name: 'the Google form', drill: SCHOOL, link: FORMS.google.link, module: [0.7, 0.71], code: [38, 50] },
+    { name: 'the Microsoft form', drill: SCHOOL, link: FORMS.microsoft.link, module: [0.7, 0.71], code: [38, 50] },
+    { name: 'four Microsoft questions', drill: SCHOOL, link: four, module: [0.6, 0.7], code: [50, 50] },
+    { name: 'four Microsoft questions and a long drill\'s address', drill: far, link: four, module: [0.4, 0.5], code: [50, 50], note: true },
+  ]) {
+    await openPrint(driver, `?problems=20&ops=sub&sheets=1&from=99999&answers=0&hints=0&drill=${encodeURIComponent(drill)}`);
+    await pasteForm(driver, link);
+    await poll(() => formShown(driver), { message: name }).toMatchObject({ kept: link || null });
+    const mm = await codeModuleMm(driver);
+    const side = await driver.evaluate(() => (document.querySelector('.sheet .code').getBoundingClientRect().width * 25.4) / 96);
+    const where = `${name}: ${mm.toFixed(3)} mm a module, ${side.toFixed(1)} mm`;
+    expect(mm, where).toBeGreaterThanOrEqual(module[0] - 0.001);
+    expect(mm, where).toBeLessThanOrEqual(module[1] + 0.001);
+    expect(side, where).toBeGreaterThanOrEqual(code[0] - 0.1);
+    expect(side, where).toBeLessThanOrEqual(code[1] + 0.1);
+    expect(await problemsClipped(driver), where).toEqual([]);
+    const { notes } = await settingsShown(driver);
+    expect(notes, where).toEqual(note ? [expect.stringMatching(new RegExp(
+      '^ドリルのアドレス（URL）と結果を集めるフォームをあわせると長いので、答え合わせの QR コードの点が 0\\.(4\\d|50) mm と小さく、' +
+      'カメラで読み取れないことがあります。フォームで「けっか」のほかに結果を入れる質問'))] : []);
+  }
+  await pasteForm(driver, '');
+  await poll(() => settingsShown(driver)).toMatchObject({
+    notes: [expect.stringMatching(/^ドリルのアドレス（URL）が長いので、答え合わせの QR コードの点が 0\.(4\d|50) mm と小さく/)],
+  });
+  expect(await codeModuleMm(driver)).toBeLessThan(0.5);
 });
 
 // Each sheet's code read from the paper as a tablet's camera meets it: the
@@ -443,6 +620,37 @@ test('each sheet\'s code reads from the paper, its copies shrunk to B5 and to tw
       '2-up copy': { zxing: wanted },
     });
     await testInfo.attach(`the 2-up copy, ${name} address`, { path: path.join(pictures, 'page1-2-up-copy.jpg'), contentType: 'image/jpeg' });
+  }
+});
+
+// The same with the teacher's form in every code: a Google form with two
+// questions marked, and a Microsoft form with two (each of its question
+// names is 32 characters), on the longest of the sheets' addresses, their
+// codes grown to keep 0.7 mm a module. Read back, each code holds the form
+// in short exactly as the rules wrote it, and every problem is whole on
+// its page beneath the larger code.
+test('each sheet\'s code with a Google or a Microsoft form reads from the paper and its copies, the form whole', async ({ driver }, testInfo) => {
+  test.skip(!printable(driver), PRINT_SKIP);
+  // As above, two PDFs through two readers.
+  test.setTimeout(300_000);
+  // A window as wide as a sheet, where the preview is drawn as printed.
+  await driver.setViewport({ width: 1280, height: 720 });
+  for (const [name, { link, code }] of [['google', FORMS.google], ['microsoft', FORMS.microsoft]]) {
+    const query = `?problems=20&ops=sub&sheets=2&from=99998&answers=1&hints=0&drill=${encodeURIComponent(SCHOOL)}`;
+    await openPrint(driver, `${query}&form=${encodeURIComponent(link)}`);
+    expect(await codeModuleMm(driver), name).toBeGreaterThanOrEqual(0.7 - 0.001);
+    const file = await printToPdf(driver, testInfo, `camera-${name}.pdf`);
+    expect(readSheets(file).map((sheet) => [sheet.number, sheet.problems.length]), name)
+      .toEqual([99998, 99999, 99998, 99999].map((n) => [n, 20]));
+    const pictures = testInfo.outputPath(`camera-${name}`);
+    const read = JSON.parse(execFileSync('/usr/bin/python3', [CAMERA, file, pictures], { encoding: 'utf8', timeout: 120_000 }));
+    const wanted = [...[99998, 99999].map((n) => [`${sheetAddress(SCHOOL, n, 20, { ops: 'sub', quiz: true })}&form=${code}`]), [], []];
+    expect(read, `${name} form, ${wanted[0][0].length} characters`).toEqual({
+      '150 dpi': { zxing: wanted, zbar: wanted },
+      'B5 copy': { zxing: wanted },
+      '2-up copy': { zxing: wanted },
+    });
+    await testInfo.attach(`the 2-up copy, ${name} form`, { path: path.join(pictures, 'page1-2-up-copy.jpg'), contentType: 'image/jpeg' });
   }
 });
 
@@ -536,14 +744,15 @@ test('a teacher sets the sheets by keyboard alone and prints them', async ({ dri
   });
   const focused = () => driver.evaluate(() => document.activeElement?.id);
   const order = [];
-  for (let i = 0; i < 8; ++i) {
+  for (let i = 0; i < 9; ++i) {
     await driver.press('Tab');
     order.push(await focused());
   }
-  expect(order).toEqual(['problems', 'ops-both', 'sheets', 'from', 'answers', 'drill', 'quiz', 'print']);
+  expect(order).toEqual(['problems', 'ops-both', 'sheets', 'from', 'answers', 'drill', 'quiz', 'form-link', 'print']);
 
   // The quiz on, the keys off, new numbers, and subtraction alone, by the
   // arrow keys of the choice.
+  await driver.press('Shift+Tab');
   await driver.press('Shift+Tab');
   await driver.press('Space');
   await driver.press('Shift+Tab');
@@ -573,7 +782,7 @@ test('a teacher sets the sheets by keyboard alone and prints them', async ({ dri
     pages: 3,
     problemsDrawn: 20,
   });
-  for (let i = 0; i < 6; ++i) await driver.press('Tab');
+  for (let i = 0; i < 7; ++i) await driver.press('Tab');
   expect(await focused()).toBe('print');
   await driver.press('Enter');
   await poll(() => driver.evaluate(() => document.documentElement.dataset.printed)).toBe('3');
