@@ -23,12 +23,18 @@ serving() { python3 -c 'import socket, sys; socket.create_connection(("127.0.0.1
 
 # The fake suite: its server detached, its pid in FILE, then waits (or ends
 # at once with "ends").
+# It waits in the wait builtin, which a trapped signal ends at once: a
+# signal that reached a foreground sleep between its fork and its exec, as
+# it can on a busy machine, would be lost, and the suite would sleep on.
 if [ "${1:-}" = suite ]; then
+    trap 'exit 0' INT TERM
     setsid python3 -m http.server --bind 127.0.0.1 --directory "$work" "$2" >/dev/null 2>&1 &
     echo $! >"$3"
     for _ in $(seq 300); do serving "$2" && break; sleep 0.1; done
     serving "$2" && touch "$3.up"
-    [ "$4" = ends ] || sleep 600
+    [ "$4" = ends ] && exit 0
+    sleep 600 &
+    wait
     exit 0
 fi
 
