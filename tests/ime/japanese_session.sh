@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$XDG_RUNTIME_DIR"
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>display >Xvfb.log 2>&1 &
+# -noreset: see script/with-display.
+Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>display >Xvfb.log 2>&1 &
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null || true' EXIT
 for _ in $(seq 200); do

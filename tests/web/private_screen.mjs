@@ -19,8 +19,10 @@ import { spawn } from 'node:child_process';
 
 const SCREEN = '4096x3072x24';
 
+// -noreset: a server that resets as its last client leaves drops a client
+// connecting meanwhile (tests/e2e/screens_never_reset.sh).
 export async function startPrivateScreen() {
-  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', SCREEN, '-nolisten', 'tcp'], {
+  const xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', SCREEN, '-nolisten', 'tcp', '-noreset'], {
     stdio: ['ignore', 'ignore', 'ignore', 'pipe'],
   });
   const ended = new Promise((resolve) => xvfb.once('exit', resolve));
