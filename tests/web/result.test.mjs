@@ -7,10 +7,8 @@
 import { test, expect } from './fixtures.mjs';
 import { poll, shows, typeAnswer, yCoefficient } from './drill_page.mjs';
 import { openDrillAt, printedSheet, SIZES, skipNarrowerThanWebKitGTK } from './sheet_rounds.mjs';
+import { FORM_CODE } from './targets.mjs';
 
-// The teacher's Google form as the print page puts it in the sheet's code:
-// 「けっか」 in entry.1234567890 and 「てんすう」 in entry.55555.
-export const FORM_CODE = 'g6nx8.1234567890..55555..1FAIpQLSdZ3fN8kTqW7yV2bXcR4mJ6hL9pA1sE5uO0iK_t-Xw8gQaB3z';
 // (1) and (3) first answered with the ｙ's sign the wrong way round.
 const RESULT_LINE = 'No.101 3問中1問○ まちがえた問題(1)(3) つまずき：答えの符号';
 // What the teacher's spreadsheet receives, filled in: the line in
@@ -223,3 +221,38 @@ test('先生に送る opens the form filled in, in a tab of its own', async ({ d
   await form.close();
   expect((await lookAtHand(driver)).kept).toMatchObject({ at: '4', marks: 'xox', form: FORM_CODE });
 });
+
+// Every press there can be, and the longest words beside them (a copy the
+// browser refused), on phones and tablets held either way: all inside the
+// room, clear of each other and of the drill; the result's words give way
+// first, scrolling in their own box, but keep two lines in view.
+for (const viewport of [
+  { width: 390, height: 844 },
+  { width: 568, height: 320 },
+  { width: 844, height: 390 },
+  { width: 768, height: 1024 },
+  { width: 1024, height: 768 },
+]) {
+  test.describe(`in ${viewport.width}×${viewport.height}`, () => {
+    test.use({ viewport });
+    test('the result\'s presses and words stand apart, inside the room', async ({ driver }) => {
+      skipNarrowerThanWebKitGTK(driver, viewport);
+      await playedToItsEnd(driver, `${SHEET}&form=${FORM_CODE}`, () => giveTheDeviceAShareSheet(driver));
+      await driver.evaluate(() => {
+        Object.defineProperty(navigator, 'clipboard', { value: undefined });
+        document.execCommand = () => false;
+      });
+      await driver.click('Copy');
+      await poll(async () => (await lookAtHand(driver)).copied).toBe(NOT_COPIED);
+      const seen = await lookAtHand(driver);
+      expect(seen.shown).toEqual(IN_HELP);
+      expectLaidOutApart(seen, 'every press and the refusal');
+      const lines = await driver.evaluate(() => {
+        const line = document.getElementById('SheetLine');
+        return line.clientHeight / parseFloat(getComputedStyle(line).lineHeight);
+      });
+      expect(lines).toBeGreaterThanOrEqual(2);
+      expect(seen.sheetLineScrolled).toBe(0);
+    });
+  });
+}
