@@ -31,6 +31,7 @@ const Send = byId('Send');
 const Copy = byId('Copy');
 const Share = byId('Share');
 const Copied = byId('Copied');
+const SheetLine = byId('SheetLine');
 const Run = byId('Run');
 const announcer = byId('announcer');
 
@@ -214,7 +215,7 @@ function draw() {
 function drawHelp(screen) {
   const cells = [
     [byId('PracticeLine'), wrappable(screen.practiceLine)],
-    [byId('SheetLine'), screen.sheetLine],
+    [SheetLine, screen.sheetLine],
     [byId('HelpText'), screen.help],
   ];
   for (const [cell, text] of cells) {
@@ -244,7 +245,11 @@ let handed = '';
 function drawHand({ resultLine, formAddress }) {
   if (resultLine !== handed) setHidden(Copied, true);
   handed = resultLine;
+  // The result's words then give way to the presses, scrolling in their
+  // own box, which the keyboard can then reach to scroll.
   Help.classList.toggle('handing', Boolean(resultLine));
+  if (resultLine) SheetLine.tabIndex = 0;
+  else SheetLine.removeAttribute('tabindex');
   setHidden(Hand, !resultLine);
   if (formAddress && Send.getAttribute('href') !== formAddress) Send.href = formAddress;
   setHidden(Send, !formAddress);
