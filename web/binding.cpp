@@ -11,7 +11,9 @@
 #include <string>
 
 #include "drill_behaviour.h"
+#include "form_link.h"
 #include "random_source.h"
+#include "result_handing.h"
 #include "sheet_check.h"
 #include "sheet_choice.h"
 #include "slip_practice.h"
@@ -53,7 +55,7 @@ struct Text {
 // The screen laid out flat for the page, its texts in the order rules.js
 // names them, then the flags.
 struct PageScreen {
-    std::array<Text, 20> texts;
+    std::array<Text, 22> texts;
     std::uint32_t drillShown;
     std::uint32_t poseShown;
     std::uint32_t nextShown;
@@ -119,7 +121,8 @@ public:
                     TextOf(s.operatorReading), TextOf(s.verdictReading),
                     TextOf(s.announcement),    TextOf(s.help),
                     TextOf(s.sheetLine),       TextOf(s.progress),
-                    TextOf(s.practiceCaption), TextOf(s.practiceLine)},
+                    TextOf(s.practiceCaption), TextOf(s.practiceLine),
+                    TextOf(s.resultLine),      TextOf(s.formAddress)},
                    s.drillShown,
                    s.poseShown,
                    s.nextShown,
@@ -156,9 +159,10 @@ namespace page {
 
 // What the page's address kept, written here by the page before it makes
 // its drill: a sheet's marks, those of the round of its wrong problems done
-// again, and the run of practice on a slip (kKept's order, which the page
-// also numbers them by).
-enum Kept { kMarks, kRedo, kPractice, kKeptNames };
+// again, the run of practice on a slip, the slips the help named on the
+// sheet, and the teacher's form its result may go to (kKept's order, which
+// the page also numbers them by).
+enum Kept { kMarks, kRedo, kPractice, kSlips, kForm, kKeptNames };
 std::array<std::u16string, kKeptNames> addressKept;
 
 std::optional<double> Given(double value) {
@@ -188,9 +192,10 @@ std::optional<std::u16string_view> KeptText(Kept name, int given) {
 // or it was no whole number; the operation asked for is its number (opAdd,
 // opSub), NaN for either; `sheetAsked` and `problemsAsked` whether the
 // address had them at all; `hints` 0 where the address turns the help off;
-// `kept` a bit for each of the marks, the redone round's marks and the run
-// of practice that the address held (their texts written with temarik_kept
-// first), and `at` the sheet's place, NaN where there was none.
+// `kept` a bit for each of the texts of kKept that the address held (the
+// marks, the redone round's marks, the run of practice, the slips and the
+// teacher's form, written with temarik_kept first), and `at` the sheet's
+// place, NaN where there was none.
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE char16_t* temarik_kept(int name, std::uint32_t length) {
@@ -208,8 +213,13 @@ EMSCRIPTEN_KEEPALIVE PageDrill* temarik_drill_new(double sheet, double problems,
                                                         page::Asked(problems, problemsAsked));
     if (const auto marks = page::KeptText(page::kMarks, kept); choice && marks) {
         options.progress = temarik::ReadProgress(*marks, page::Given(at), choice->problems,
-                                                 page::KeptText(page::kRedo, kept));
+                                                 page::KeptText(page::kRedo, kept),
+                                                 page::KeptText(page::kSlips, kept));
         if (!options.progress) options.addressNotice += temarik::UnreadableProgressNotice();
+    }
+    if (const auto form = page::KeptText(page::kForm, kept); choice && form) {
+        options.form = temarik::ReadFormCode(*form);
+        if (!options.form) options.addressNotice += temarik::UnreadableFormNotice();
     }
     if (const auto practice = page::KeptText(page::kPractice, kept))
         options.practice = temarik::ReadPracticeRun(*practice);

@@ -26,6 +26,12 @@ const Again = byId('Again');
 const Practice = byId('Practice');
 const Leave = byId('Leave');
 const Help = byId('Help');
+const Hand = byId('Hand');
+const Send = byId('Send');
+const Copy = byId('Copy');
+const Share = byId('Share');
+const Copied = byId('Copied');
+const SheetLine = byId('SheetLine');
 const Run = byId('Run');
 const announcer = byId('announcer');
 
@@ -209,7 +215,7 @@ function draw() {
 function drawHelp(screen) {
   const cells = [
     [byId('PracticeLine'), wrappable(screen.practiceLine)],
-    [byId('SheetLine'), screen.sheetLine],
+    [SheetLine, screen.sheetLine],
     [byId('HelpText'), screen.help],
   ];
   for (const [cell, text] of cells) {
@@ -220,12 +226,73 @@ function drawHelp(screen) {
   const shown = [[Next, screen.nextShown], [Again, screen.againShown], [Practice, screen.practiceShown],
     [Leave, screen.leaveShown]];
   for (const [button, on] of shown) if (on) setHidden(button, false);
+  drawHand(screen);
   setHidden(Run, !(screen.practiceLine || screen.leaveShown));
   setHidden(Help, !(cells.some(([, text]) => text) || shown.some(([, on]) => on)));
   // The tab names the sheet while the sheet is on screen, not the drill's
   // own problems after it.
   const title = drill.title && screen.sheetLine ? drill.title : pageTitle;
   if (document.title !== title) document.title = title;
+}
+
+// A sheet's result is handed on by the learner's own presses, beside it:
+// the teacher's form opened with the result filled in (a link the learner
+// follows, which a popup blocker leaves alone, to a form the learner sends),
+// the result's line copied, or shared where the device shares. The page
+// itself sends nothing.
+let handed = '';
+
+function drawHand({ resultLine, formAddress }) {
+  if (resultLine !== handed) setHidden(Copied, true);
+  handed = resultLine;
+  // The result's words then give way to the presses, scrolling in their
+  // own box, which the keyboard can then reach to scroll.
+  Help.classList.toggle('handing', Boolean(resultLine));
+  if (resultLine) SheetLine.tabIndex = 0;
+  else SheetLine.removeAttribute('tabindex');
+  setHidden(Hand, !resultLine);
+  if (formAddress && Send.getAttribute('href') !== formAddress) Send.href = formAddress;
+  setHidden(Send, !formAddress);
+  setHidden(Share, !('share' in navigator));
+}
+
+// Says, in words and once aloud, whether the line went onto the clipboard.
+function sayCopied(copied) {
+  const words = byId(copied ? 'copy-done' : 'copy-failed').textContent;
+  setText(Copied, words);
+  setHidden(Copied, false);
+  announce(words);
+}
+
+function Copy_Click() {
+  const line = handed;
+  if (!navigator.clipboard?.writeText) return sayCopied(copiedBySelection(line));
+  navigator.clipboard.writeText(line).then(() => sayCopied(true), () => sayCopied(copiedBySelection(line)));
+}
+
+// Where the page cannot write to the clipboard (served over plain HTTP, it
+// has no navigator.clipboard), the line is selected in a box of its own and
+// copied as the learner's own copy would.
+function copiedBySelection(line) {
+  const box = document.createElement('textarea');
+  box.className = 'unseen';
+  box.readOnly = true;
+  box.value = line;
+  Hand.append(box);
+  box.select();
+  box.setSelectionRange(0, line.length);
+  let copied = false;
+  try {
+    copied = document.execCommand('copy');
+  } catch {}
+  box.remove();
+  Copy.focus({ preventScroll: true });
+  return copied;
+}
+
+// A share the learner cancels says nothing, nor does one the device refuses.
+function Share_Click() {
+  navigator.share({ text: handed }).catch(() => {});
 }
 
 // The run's line wraps only where a word ends (drill.css: keep-all): at a
@@ -237,8 +304,10 @@ const wrappable = (text) => text.replace(/[、。：！]/g, '$&\u200b');
 // address, so that a reload (a tablet that dropped the page while its
 // camera was open) comes back to the same problem or run; nothing is
 // stored. The screen's progress is all the address keeps: a kept name it
-// does not hold (a run that ended, a sheet left behind) goes.
-const KEPT = ['at', 'marks', 'redo', 'practice'];
+// does not hold (a run that ended, a sheet left behind) goes. What the
+// sheet's code gave (the sheet, its count, ops, hints, the teacher's form)
+// stays as it came.
+const KEPT = ['at', 'marks', 'redo', 'practice', 'slips'];
 
 function keepProgress(progress) {
   const address = new URL(location.href);
@@ -378,14 +447,15 @@ if (!early.framed) focusAgainOnceLoaded(Command1);
 // A printed sheet's code opens the drill at the sheet's address
 // (index.html?sheet=101&problems=12): the sheet's problems come first, and
 // the page's title names the sheet, the screen staying as it is laid out.
-// `hints=0` asks for the plain ○/×, and `at`, `marks`, `redo` and
-// `practice` are the sheet's progress and the run as the page kept them
+// `hints=0` asks for the plain ○/×, `form` names the teacher's form the
+// sheet's code carried, and `at`, `marks`, `redo`, `practice` and `slips`
+// are the sheet's progress and the run as the page kept them
 // (keepProgress). With ops=add or ops=sub, the sheet's and the drill's
 // problems are of that operation alone.
 function sheetInAddress() {
   const address = new URLSearchParams(location.search);
-  const [hints, at, marks, redo, practice] = ['hints', ...KEPT].map((name) => address.get(name));
-  return [address.get('sheet'), address.get('problems'), address.get('ops'), { hints, at, marks, redo, practice }];
+  const given = Object.fromEntries(['hints', 'form', ...KEPT].map((name) => [name, address.get(name)]));
+  return [address.get('sheet'), address.get('problems'), address.get('ops'), given];
 }
 
 // The rules compile as their WebAssembly arrives; a page whose rules do not
@@ -409,6 +479,8 @@ Next.addEventListener('click', Next_Click);
 Again.addEventListener('click', Again_Click);
 Practice.addEventListener('click', Practice_Click);
 Leave.addEventListener('click', Leave_Click);
+Copy.addEventListener('click', Copy_Click);
+Share.addEventListener('click', Share_Click);
 for (const button of [Command1, Command2, Next, Again, Practice, Leave]) button.addEventListener('keydown', Command_KeyDown);
 for (const button of [Command1, Command2]) button.addEventListener('pointerdown', Command_PointerDown);
 for (const box of [Text1, Text2]) {

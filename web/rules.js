@@ -8,6 +8,7 @@ const TEXTS = [
   'heading', 'operatorMark', 'a1Text', 'b1Text', 'a2Text', 'b2Text', 'text1', 'text2',
   'verdictMark', 'focusTo', 'row1Reading', 'row2Reading', 'operatorReading', 'verdictReading',
   'announcement', 'help', 'sheetLine', 'progress', 'practiceCaption', 'practiceLine',
+  'resultLine', 'formAddress',
 ];
 const FLAGS = ['drillShown', 'poseShown', 'nextShown', 'againShown', 'practiceShown', 'leaveShown'];
 const BOXES = { Text1: 0, Text2: 1 };
@@ -74,16 +75,17 @@ export async function loadRules(wasm, response) {
   // problems first; without a number it is the drill's own. Given `ops`
   // ('add' or 'sub'), the sheet and the drill pose that operation alone.
   // The rest of the address: `hints` ('0' for the plain ○/×), the sheet's
-  // progress as the drill left it there (`at`, `marks`, and `redo` while its
-  // wrong problems are done again), and the run of practice on a slip
-  // (`practice`).
+  // progress as the drill left it there (`at`, `marks`, `redo` while its
+  // wrong problems are done again, and `slips`, those its help named), the
+  // run of practice on a slip (`practice`), and the teacher's form the
+  // sheet's result may go to (`form`, as the sheet's code carried it).
   class DrillBehaviour {
     #drill;
 
-    constructor(sheet = null, problems = null, ops = null, { hints = null, at = null, marks = null, redo = null, practice = null } = {}) {
+    constructor(sheet = null, problems = null, ops = null, { hints = null, at = null, marks = null, redo = null, practice = null, slips = null, form = null } = {}) {
       // Numbered as binding.cpp numbers them, a bit each for those given.
       let kept = 0;
-      [marks, redo, practice].forEach((text, name) => {
+      [marks, redo, practice, slips, form].forEach((text, name) => {
         if (text === null) return;
         kept |= 1 << name;
         writeAt(c.temarik_kept(name, text.length), text);

@@ -37,6 +37,7 @@ test('the screen carries every field of the drill, texts as strings and flags as
     'heading', 'operatorMark', 'a1Text', 'b1Text', 'a2Text', 'b2Text', 'text1', 'text2',
     'verdictMark', 'focusTo', 'row1Reading', 'row2Reading', 'operatorReading', 'verdictReading',
     'announcement', 'help', 'sheetLine', 'progress', 'practiceCaption', 'practiceLine',
+    'resultLine', 'formAddress',
   ];
   assert.deepEqual(Object.keys(screen).sort(), [...texts, ...flags].sort());
   for (const name of texts) assert.equal(typeof screen[name], 'string', name);
@@ -336,7 +337,8 @@ test('a sheet checked from its key ends with the paper\'s result, and comes back
   const screen = drill.screen();
   assert.equal(screen.sheetLine.split('\n')[0], '12\u00a0問中 9\u00a0問 ○。まちがえた問題：(3) (7) (10)');
   assert.equal(screen.againShown, true);
-  assert.deepEqual(address(screen), { at: '13', marks: 'ooxoooxooxoo' });
+  // Each first × typed the ｙ's sign the wrong way round.
+  assert.deepEqual(address(screen), { at: '13', marks: 'ooxoooxooxoo', slips: 'zzz' });
   for (const { progress, place } of reloads) {
     const again = new temarik.DrillBehaviour('101', '12', null, progress);
     assert.equal(again.screen().sheetLine, `No.101 (${place})/12`, JSON.stringify(progress));
@@ -351,7 +353,8 @@ test('a sheet checked from its key ends with the paper\'s result, and comes back
   drill.again();
   assert.equal(drill.screen().heading, '第3問');
   drill.judge(key[2].resultX, String(-Number(key[2].resultY)));
-  assert.deepEqual(address(drill.screen()), { at: '3', marks: 'ooxoooxooxoo', redo: 'x' });
+  // The slip of a × in that round is kept too.
+  assert.deepEqual(address(drill.screen()), { at: '3', marks: 'ooxoooxooxoo', redo: 'x', slips: 'zzzz' });
   drill.next();
   const redone = new temarik.DrillBehaviour('101', '12', null, address(drill.screen()));
   redone.pose();
@@ -510,5 +513,61 @@ test('a sheet\'s result with wrong answers offers a run, kept in the address bes
   const screen = drill.screen();
   assert.equal(screen.heading, '第4問');
   assert.match(screen.practiceLine, new RegExp(`^にがて練習 (${KIND_NAMES}) 0/3$`));
-  assert.match(screen.progress, /^at=4&marks=xxx&practice=[a-z]\.0\.0$/);
+  assert.match(screen.progress, /^at=4&marks=xxx&slips=[a-z]{3}&practice=[a-z]\.0\.0$/);
+});
+
+// A sheet's result handed on: its line, and the teacher's form filled in
+// where the sheet's code carried one (form=, the code the print page puts
+// in the sheet's address: 「けっか」 in entry.1234567890, 「てんすう」 in
+// entry.55555). Sheet No.101 of three, (1) and (3) first answered with
+// the ｙ's sign the wrong way round.
+const FORM_CODE = 'g6nx8.1234567890..55555..1FAIpQLSdZ3fN8kTqW7yV2bXcR4mJ6hL9pA1sE5uO0iK_t-Xw8gQaB3z';
+const RESULT_LINE = 'No.101 3問中1問○ まちがえた問題(1)(3) つまずき：答えの符号';
+const FORM_ADDRESS = 'https://docs.google.com/forms/d/e/1FAIpQLSdZ3fN8kTqW7yV2bXcR4mJ6hL9pA1sE5uO0iK_t-Xw8gQaB3z/viewform'
+  + '?usp=pp_url&entry.1234567890=No.101%203%E5%95%8F%E4%B8%AD1%E5%95%8F%E2%97%8B%20%E3%81%BE%E3%81%A1%E3%81%8C'
+  + '%E3%81%88%E3%81%9F%E5%95%8F%E9%A1%8C%281%29%283%29%20%E3%81%A4%E3%81%BE%E3%81%9A%E3%81%8D%EF%BC%9A%E7%AD%94'
+  + '%E3%81%88%E3%81%AE%E7%AC%A6%E5%8F%B7&entry.55555=1';
+const FORM_NOTICE = 'アドレスの先生のフォームが読み取れませんでした。結果はコピーして先生にわたせます。';
+
+function playedToItsEnd(drill) {
+  makeSheet(101, 3).forEach((printed, i) => {
+    drill.pose();
+    assert.deepEqual([drill.screen().resultLine, drill.screen().formAddress], ['', ''], `(${i + 1})`);
+    if (i !== 1) drill.judge(printed.resultX, String(-Number(printed.resultY)));
+    drill.judge(printed.resultX, printed.resultY);
+  });
+  return drill.screen();
+}
+
+test('a sheet\'s result is handed on as one line, and to the teacher\'s form its code names', () => {
+  for (const [form, address] of [[FORM_CODE, FORM_ADDRESS], [null, '']]) {
+    const end = playedToItsEnd(new temarik.DrillBehaviour('101', '3', null, { form }));
+    assert.deepEqual([end.resultLine, end.formAddress], [RESULT_LINE, address], `form=${form}`);
+    assert.equal(end.progress, 'at=4&marks=xox&slips=zz', 'the form stays the address\'s own');
+  }
+});
+
+test('the slips the address kept are named after a reload; slips it cannot hold are not', () => {
+  for (const [slips, named] of [['zz', RESULT_LINE], ['z', RESULT_LINE], ['', 'No.101 3問中1問○ まちがえた問題(1)(3)'],
+    ['zzzz', 'No.101 3問中1問○ まちがえた問題(1)(3)'], ['Q', 'No.101 3問中1問○ まちがえた問題(1)(3)']]) {
+    const reloaded = new temarik.DrillBehaviour('101', '3', null, { at: '4', marks: 'xox', slips, form: FORM_CODE });
+    const screen = reloaded.screen();
+    assert.equal(screen.resultLine, named, `slips=${slips}`);
+    assert.ok(screen.formAddress.startsWith('https://docs.google.com/forms/d/e/1FAIpQLSdZ3f'), screen.formAddress);
+    assert.ok(screen.sheetLine.startsWith('3\u00a0問中 1\u00a0問 ○。'), `slips=${slips}: the progress kept`);
+  }
+});
+
+// A code cut short, changed by a letter, or of another program: no form,
+// said once with the sheet's place; the result is still there to copy.
+test('a form the address cannot read is said, and the result goes to no form', () => {
+  for (const form of [FORM_CODE.slice(0, -1), FORM_CODE.replace('g6nx8', 'g6nx9'), '', 'https://docs.google.com/']) {
+    const drill = new temarik.DrillBehaviour('101', '3', null, { form });
+    assert.equal(drill.screen().sheetLine, `${FORM_NOTICE}\nNo.101 (1)/3`, `form=${form}`);
+    const end = playedToItsEnd(drill);
+    assert.deepEqual([end.resultLine, end.formAddress], [RESULT_LINE, ''], `form=${form}`);
+  }
+  // Without a sheet there is no result to send: the form is not read.
+  const own = new temarik.DrillBehaviour(null, null, null, { form: 'x' });
+  assert.equal(own.screen().sheetLine, '');
 });

@@ -1,13 +1,18 @@
 // What a learner presses or taps on the page: 出題, 判定, the two answer
-// boxes, on a printed sheet つぎへ and まちがえた問題をもう一度, and the
-// run of practice its result offers beside it and the press that leaves
-// the run, each measured as it is shown while a sheet of one problem is
-// played through.
+// boxes, on a printed sheet つぎへ and まちがえた問題をもう一度, the run of
+// practice its result offers beside it and the press that leaves the run,
+// and the presses that hand the result on (先生に送る where the sheet's
+// code carried the teacher's form, 結果をコピー, and 共有 on a device that
+// shares, which the test gives the page), each measured as it is shown
+// while a sheet of one problem is played through.
 import { expect } from '@playwright/test';
 import { rightAnswer, shows, typeAnswer, wrongAnswerTo } from './drill_page.mjs';
 import { openDrillAt } from './sheet_rounds.mjs';
 
-export const TARGETS = ['Command1', 'Command2', 'Text1', 'Text2', 'Next', 'Again', 'Practice', 'Leave'];
+export const TARGETS = ['Command1', 'Command2', 'Text1', 'Text2', 'Next', 'Again', 'Practice', 'Leave', 'Send', 'Copy', 'Share'];
+// The teacher's Google form as the print page puts it in a sheet's code:
+// 「けっか」 in entry.1234567890 and 「てんすう」 in entry.55555.
+export const FORM_CODE = 'g6nx8.1234567890..55555..1FAIpQLSdZ3fN8kTqW7yV2bXcR4mJ6hL9pA1sE5uO0iK_t-Xw8gQaB3z';
 
 // The scale and the stage (in the drill's pixels) the page lays out for a
 // viewport, the drill with the room for its help: the largest scale at
@@ -47,11 +52,15 @@ function boxesNow(driver) {
 
 // Every target's box, each taken while it is shown: 出題 before the
 // problem, 判定 and the boxes with it, つぎへ after a ×, まちがえた問題をもう一度
-// and まちがえた種類を練習 once the sheet is done, 練習をやめる in the run
-// that starts; with the drill's and the help's boxes at the ×.
+// and まちがえた種類を練習 with the presses that hand the result on once
+// the sheet is done, 練習をやめる in the run that starts; with the drill's
+// and the help's boxes at the ×.
 export async function targetBoxes(driver) {
   // The drill's own page, served or in one file: the address beside it.
-  await openDrillAt(driver, '', '?sheet=101&problems=1');
+  await openDrillAt(driver, '', `?sheet=101&problems=1&form=${FORM_CODE}`);
+  await driver.evaluate(() => {
+    navigator.share = async () => {};
+  });
   const boxes = {};
   const take = async () => {
     const seen = await boxesNow(driver);
