@@ -26,15 +26,15 @@ const IMMUTABLE = 'public, max-age=31536000, immutable';
 // Kept under their names from one build to the next: always revalidated.
 const REVALIDATED = ['', 'index.html', 'print.html', 'sw.js', 'manifest.webmanifest'];
 // The most a first visit may cost, the service worker's offline copy
-// included, in bytes of the replies' bodies: 37.6 KB in all three engines,
-// of which the help's words as a textbook writes them, the answer as typed,
-// a sign with its letter read as a term, the wrong ones again with their
-// own line and the addresses' notices are 2.5 KB of the rules' WebAssembly
-// (docs/performance.md).
-const FIRST_VISIT_CEILING = 38_000;
+// included, in bytes of the replies' bodies: 42.9 KB in all three engines,
+// of which the help's words, the run of practice on a slip and a sheet's
+// result handed on (its line, the teacher's form filled in) are the rules'
+// WebAssembly's growth from 12.4 KB to 19.3 KB (docs/performance.md, with
+// what a saving would take).
+const FIRST_VISIT_CEILING = 43_500;
 // On the static hosts, which make gzip on the fly (Cloudflare's own server
-// for a browser that names gzip first, as they all do): 41.2 KB.
-const GZIP_FIRST_VISIT_CEILING = 41_500;
+// for a browser that names gzip first, as they all do): 47.3 KB.
+const GZIP_FIRST_VISIT_CEILING = 48_000;
 
 // The site's own files ('' is the folder, which is its page) and, of them,
 // those with precompressed copies beside them. (The zip's temarik/ also
