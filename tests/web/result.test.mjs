@@ -7,17 +7,8 @@
 import { test, expect } from './fixtures.mjs';
 import { poll, shows, typeAnswer, yCoefficient } from './drill_page.mjs';
 import { openDrillAt, printedSheet, SIZES, skipNarrowerThanWebKitGTK } from './sheet_rounds.mjs';
-import { FORM_CODE } from './targets.mjs';
+import { FORM_ADDRESS, FORM_CODE, FORM_NOTICE, RESULT_LINE } from './handed_result.mjs';
 
-// (1) and (3) first answered with the ｙ's sign the wrong way round.
-const RESULT_LINE = 'No.101 3問中1問○ まちがえた問題(1)(3) つまずき：答えの符号';
-// What the teacher's spreadsheet receives, filled in: the line in
-// 「けっか」, 1 right at the first try in 「てんすう」.
-const FORM_ADDRESS = 'https://docs.google.com/forms/d/e/1FAIpQLSdZ3fN8kTqW7yV2bXcR4mJ6hL9pA1sE5uO0iK_t-Xw8gQaB3z/viewform'
-  + '?usp=pp_url&entry.1234567890=No.101%203%E5%95%8F%E4%B8%AD1%E5%95%8F%E2%97%8B%20%E3%81%BE%E3%81%A1%E3%81%8C'
-  + '%E3%81%88%E3%81%9F%E5%95%8F%E9%A1%8C%281%29%283%29%20%E3%81%A4%E3%81%BE%E3%81%9A%E3%81%8D%EF%BC%9A%E7%AD%94'
-  + '%E3%81%88%E3%81%AE%E7%AC%A6%E5%8F%B7&entry.55555=1';
-const FORM_NOTICE = 'アドレスの先生のフォームが読み取れませんでした。結果はコピーして先生にわたせます。';
 const COPIED = '結果をコピーしました。';
 const NOT_COPIED = 'コピーできませんでした。上の結果を書き写してください。';
 const SHEET = '?sheet=101&problems=3';

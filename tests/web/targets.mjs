@@ -8,11 +8,9 @@
 import { expect } from '@playwright/test';
 import { rightAnswer, shows, typeAnswer, wrongAnswerTo } from './drill_page.mjs';
 import { openDrillAt } from './sheet_rounds.mjs';
+import { FORM_CODE } from './handed_result.mjs';
 
 export const TARGETS = ['Command1', 'Command2', 'Text1', 'Text2', 'Next', 'Again', 'Practice', 'Leave', 'Send', 'Copy', 'Share'];
-// The teacher's Google form as the print page puts it in a sheet's code:
-// 「けっか」 in entry.1234567890 and 「てんすう」 in entry.55555.
-export const FORM_CODE = 'g6nx8.1234567890..55555..1FAIpQLSdZ3fN8kTqW7yV2bXcR4mJ6hL9pA1sE5uO0iK_t-Xw8gQaB3z';
 
 // The scale and the stage (in the drill's pixels) the page lays out for a
 // viewport, the drill with the room for its help: the largest scale at
