@@ -239,11 +239,12 @@ def check_reading(said, cells, verdict, news):
     expected = [TITLE, PROBLEM_HEADING, cells["row1"], f"{cells['op']} {cells['row2']}",
                 f"{X_BOX} エントリ", f"{Y_BOX} エントリ", verdict, "出題 プッシュボタン", CREDIT]
     # Past the drill, outside its landmark, the last news stays readable;
-    # on a printed sheet the help's region comes there first, with the
-    # problem's place on the sheet (a right answer leaves no help in it).
-    past = ["leaving main content"]
-    if SHEET:
-        past += ["region ヒント", f"No.{SHEET[0]} (1)/{SHEET[1]}"]
+    # the help's region comes there first: on a printed sheet with the
+    # problem's place on the sheet (a right answer leaves no help in it),
+    # on the drill's own problems with the run of practice the × offered,
+    # which stays on offer until the next problem.
+    past = ["leaving main content", "region ヒント"]
+    past += [f"No.{SHEET[0]} (1)/{SHEET[1]}"] if SHEET else ["にがて練習 プッシュボタン"]
     print("browse mode reads:", read, flush=True)
     if read not in (expected, expected + past, expected + past + [news]):
         fail(f"browse mode reads {read}, not {expected} (and then perhaps {past + [news]})")
@@ -301,6 +302,53 @@ def play(speech, page):
     speech.after("back to the button", "出題")
     cells, (x, y) = posed("Enter on 出題 again", speech, 2)
     page.expect_typed("second problem", X_BOX, str(x), speech)
+    # A printed sheet offers no run in its middle.
+    if not SHEET:
+        practised(speech, page, x, y)
+
+
+RUN_LINE = re.compile(r"にがて練習 (.+?) (\d)/3。第(\d+)問、")
+
+
+def practised(speech, page, x, y):
+    """A × on the drill's own problem (one off in ｙ), then Tab to the press
+    the help offers beneath it and Enter: Orca speaks the run's line before
+    each problem it poses, once, and its end once, after the third right
+    answer in a row."""
+    key("Return")
+    speech.after("second problem, Enter in the χ box", Y_BOX)
+    page.expect_typed("second problem", Y_BOX, str(y + 1), speech)
+    key("Return")
+    speech.after("second problem, Enter in the ｙ box", "判定", settle=2.0)
+    judged("second problem, wrong", speech, "不正解", X_BOX, FOCUS_MODE)
+    for _ in range(8):
+        key("Tab")
+        if "にがて練習" in speech.after("Tab towards the run", settle=1.0):
+            break
+    else:
+        fail("Tab never reached the press that starts a run")
+    number = 3
+    for row in range(3):
+        if row == 0:
+            key("Return")
+        said = speech.after(f"run, problem {number}", "にがて練習", f"第{number}問、", X_BOX,
+                            settle=1.5)
+        line = RUN_LINE.search(said)
+        if not line or line.group(2) != str(row) or said.count("にがて練習") != 1:
+            fail(f"run, problem {number}: the run's line not said once, at {row}/3: {said}")
+        found = PROBLEM.search(said)
+        if not found:
+            fail(f"run, problem {number}: no problem in {said}")
+        x, y = right_answer({"row1": found.group(2), "op": found.group(3),
+                             "row2": found.group(4)})
+        answered(f"run, problem {number}", speech, page, x, y)
+        said = judged(f"run, problem {number}, right", speech, "正解")
+        if row < 2:
+            expect_absent(f"run, problem {number}, right", said, "できました")
+            key("Return")  # 出題, which has the focus, poses the run's next
+            number += 1
+    if said.count("できました") != 1:
+        fail(f"the run's end not said once after three right in a row: {said}")
 
 
 def told_from_disk(speech):
