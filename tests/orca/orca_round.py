@@ -106,7 +106,7 @@ def practice(speech, app, cells):
         # comes back from 出題.
         expected = [where, heading] + (["Alt+Q で練習をやめる"] if number == 3 else ["答えの χ の係数"])
         said = speech.after(f"the run's {heading}", *expected)
-        heard_once(f"the run's {heading}", said, r"にがて練習 \S+ " + where)
+        heard_once(f"the run's {heading}", said, r"にがて練習 [^|。]+? " + where)
         x, y = right_answer(cells)
         answer(speech, heading, x, y)
         if number < 5:
