@@ -192,6 +192,7 @@ function announce(news) {
 // still until the browser has reported the move (see holdUntilFocusReported).
 function draw() {
   const screen = drill.screen();
+  const news = withOffer(screen);
   const target = screen.focusTo ? byId(screen.focusTo) : null;
   if (target && document.activeElement !== target) holdUntilFocusReported(document.activeElement);
   drawCaptions(screen);
@@ -205,8 +206,21 @@ function draw() {
   if (!screen.againShown) setHidden(Again, true);
   if (!screen.practiceShown) setHidden(Practice, true);
   if (!screen.leaveShown) setHidden(Leave, true);
-  announce(screen.announcement);
+  announce(news);
   keepProgress(screen.progress);
+}
+
+// A run of practice offered is said once, as it first is: a learner who
+// does not see the press beneath the help hears of it there (the window
+// names its key instead).
+let offered = false;
+
+function withOffer({ announcement, practiceShown, practiceCaption }) {
+  const first = practiceShown && !offered;
+  offered = practiceShown;
+  if (!first || !announcement) return announcement;
+  const stop = announcement.endsWith('。') ? '' : '。';
+  return `${announcement}${stop}「${practiceCaption}」${byId('practice-offer').textContent}`;
 }
 
 // The help, the sheet's check and the run of practice, in the room the

@@ -320,7 +320,8 @@ def practised(speech, page, x, y):
     page.expect_typed("second problem", Y_BOX, str(y + 1), speech)
     key("Return")
     speech.after("second problem, Enter in the ｙ box", "判定", settle=2.0)
-    judged("second problem, wrong", speech, "不正解", X_BOX, FOCUS_MODE)
+    judged("second problem, wrong", speech, "不正解", "「にがて練習」で、同じところを練習できます",
+           X_BOX, FOCUS_MODE)
     for _ in range(8):
         key("Tab")
         if "にがて練習" in speech.after("Tab towards the run", settle=1.0):

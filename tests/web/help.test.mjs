@@ -19,6 +19,7 @@ async function lookAtHelp(driver) {
       sheetLine: $('SheetLine').checkVisibility() ? $('SheetLine').textContent : '',
       shownHelp: $('HelpText').checkVisibility() ? $('HelpText').textContent : '',
       next: $('Next').checkVisibility(),
+      practice: $('Practice').checkVisibility() ? $('Practice').textContent : '',
       again: $('Again').checkVisibility(),
       news: $('announcer').textContent.trim(),
       search: location.search,
@@ -103,7 +104,11 @@ for (const { device, viewport } of SIZES) {
         const seen = await judgedWrong(driver, answer, slip.name);
         expect(seen.typed, slip.name).toBe(typedLine({ x: answer.x, y: entered(answer.y) }));
         expect(seen.help, slip.name).toMatch(slip.words);
-        expect(seen.news, slip.name).toBe(`不正解。同じ問題をもう一度。${seen.shownHelp.replace(/\n/g, ' ')}`);
+        // A run is offered for a slip, not for answers in each other's box,
+        // and said too, once.
+        expect(seen.practice, slip.name).toBe(slip.name === 'the answers swapped' ? '' : 'にがて練習');
+        const offer = seen.practice ? `「${seen.practice}」で、同じところを練習できます。` : '';
+        expect(seen.news, slip.name).toBe(`不正解。同じ問題をもう一度。${seen.shownHelp.replace(/\n/g, ' ')}${offer}`);
         expect(seen.next).toBe(false);
         await judge(driver, right);
         await shows(driver, { verdict: '○', focus: 'Command1' });
