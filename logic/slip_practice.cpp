@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "control_words.h"
 #include "joined_text.h"
 #include "problem_text.h"
 
@@ -162,6 +163,6 @@ std::u16string PracticeLine(const PracticeRun& run) {
 
 std::u16string PracticeAfterHelpCaption() { return u"にがて練習"; }
 std::u16string PracticeAfterSheetCaption() { return u"まちがえた種類を練習"; }
-std::u16string LeavePracticeCaption() { return u"練習をやめる"; }
+std::u16string LeavePracticeCaption() { return std::u16string(words::kLeavePractice); }
 
 }  // namespace temarik

@@ -2,7 +2,7 @@
 """Writes the site a teacher copies onto a web server, from the files the
 build gathered in a stage folder under their plain names.
 
-Usage: make_site.py STAGE SITE
+Usage: make_site.py STAGE SITE CONTROL_WORDS_H
 
 - Every file but the two pages (the drill and the print page), the service
   worker, the manifest and the licences is named after its content (drill.js becomes drill.<12 hex digits>.js) and
@@ -26,6 +26,7 @@ it must be a folder this script made, or empty.
 """
 import base64
 import hashlib
+import html
 import json
 import os
 import re
@@ -221,7 +222,29 @@ def fresh_folder(site):
     os.makedirs(site)
 
 
-def main(stage, site):
+# The drill's words for its controls, kept once for both faces
+# (logic/control_words.h): each `kName = u"…";` there fills {{kName}} in the
+# page. A word the page asks for that the catalogue lacks, or one that is
+# not plain text, stops the build rather than ship a page that says
+# "{{kName}}".
+WORD = re.compile(r'^inline constexpr std::u16string_view (k\w+) = u"([^"\\]*)";$', re.M)
+
+
+def catalogue(path):
+    with open(path, encoding="utf-8") as f:
+        return dict(WORD.findall(f.read()))
+
+
+def with_words(page, words):
+    def word(match):
+        if match.group(1) not in words:
+            sys.exit(f"make_site: the page asks for {match.group(0)}, which logic/control_words.h lacks")
+        return html.escape(words[match.group(1)])
+
+    return re.sub(r"\{\{(k\w+)\}\}", word, page)
+
+
+def main(stage, site, words_path):
     def read(name):
         with open(os.path.join(stage, name), "rb") as f:
             return f.read()
@@ -246,7 +269,8 @@ def main(stage, site):
         return rewrite_names(scripts[name], names)
 
     sheet = rewrite_names(compact_css(read("drill.css").decode("utf-8")), names)
-    page = page_with_inlined(compact_page(read("index.html").decode("utf-8")), "early.js", first_script("early.js"),
+    drill_page = with_words(read("index.html").decode("utf-8"), catalogue(words_path))
+    page = page_with_inlined(compact_page(drill_page), "early.js", first_script("early.js"),
                              "drill.css", sheet)
     contents["index.html"] = rewrite_names(page, names).encode("utf-8")
     page = page_with_inlined(compact_page(read("print.html").decode("utf-8")), "print_early.js",
@@ -274,6 +298,6 @@ def write(path, data):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         sys.exit(__doc__)
     main(*sys.argv[1:])

@@ -12,6 +12,7 @@
 #include "help_window.h"
 #include "practice_presses.h"
 #include "quiet_for_screen_readers.h"
+#include "words.h"
 
 namespace {
 
@@ -110,17 +111,18 @@ void Rename(QWidget* cell, const std::u16string& name) {
 }  // namespace
 
 void Form1::nameControlsForScreenReaders() {
-    Image1->setAccessibleName(QStringLiteral(u"Temarik 文字式のたし算・ひき算ドリル"));
-    Image2->setAccessibleName(QStringLiteral(u"筆算で練習しよう"));
-    Describe(Label1, QStringLiteral(u"問題の番号"));
-    Describe(Label4, QStringLiteral(u"1行目の式"));
-    Describe(Label6, QStringLiteral(u"2行目の式"));
-    Describe(Label3, QStringLiteral(u"1行目と2行目の計算"));
-    Text1->setAccessibleName(QStringLiteral(u"答えの χ の係数"));
-    Text2->setAccessibleName(QStringLiteral(u"答えの ｙ の係数"));
-    Describe(Command1, QStringLiteral(u"新しい問題を出します"));
-    Describe(Command2, QStringLiteral(u"答えを判定します"));
-    Describe(Label14, QStringLiteral(u"判定の結果"));
+    using namespace temarik::words;
+    Image1->setAccessibleName(Words(kTitle));
+    Image2->setAccessibleName(Words(kCredit));
+    Describe(Label1, Words(kHeadingAbout));
+    Describe(Label4, Words(kRow1About));
+    Describe(Label6, Words(kRow2About));
+    Describe(Label3, Words(kOperationAbout));
+    Text1->setAccessibleName(Words(kXBox));
+    Text2->setAccessibleName(Words(kYBox));
+    Describe(Command1, Words(kPoseAbout));
+    Describe(Command2, Words(kJudgeAbout));
+    Describe(Label14, Words(kVerdictAbout));
     for (QWidget* spokenWhole : std::initializer_list<QWidget*>{Label3, Label4, Label6, Label14})
         ReadAs(spokenWhole, kByName);
     // Each row is read from its χ cell, and each answer box by its name.

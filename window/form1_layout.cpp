@@ -13,6 +13,7 @@
 #include "composition_guard.h"
 #include "drill_font.h"
 #include "form1.h"
+#include "words.h"
 
 namespace {
 
@@ -104,8 +105,8 @@ void Form1::createControls() {
 
     Text1 = new QLineEdit(this);
     Text2 = new QLineEdit(this);
-    Command1 = new QPushButton(QStringLiteral(u"出題"), this);
-    Command2 = new QPushButton(QStringLiteral(u"判定"), this);
+    Command1 = new QPushButton(Words(temarik::words::kPose), this);
+    Command2 = new QPushButton(Words(temarik::words::kJudge), this);
     Line1 = new QFrame(this);
     Image1 = new QLabel(this);
     Image2 = new QLabel(this);

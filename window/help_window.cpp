@@ -10,6 +10,7 @@
 #include "practice_presses.h"
 #include "quiet_for_screen_readers.h"
 #include "slip_practice.h"
+#include "words.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ HelpWindow::HelpWindow(QWidget* drill)
       practice_(NewPress("Practice", this)),
       leave_(NewPress("Leave", this)) {
     setObjectName(QStringLiteral("HelpWindow"));
-    setWindowTitle(QStringLiteral(u"Temarik ヒント"));
+    setWindowTitle(QStringLiteral(u"Temarik ") + Words(temarik::words::kHelp));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setFocusPolicy(Qt::NoFocus);

@@ -15,6 +15,7 @@ import { brotliDecompressSync, gunzipSync } from 'node:zlib';
 
 const V2_TITLE_MARK = ' (v2)';
 const MAKE_SITE = new URL('../../web/make_site.py', import.meta.url).pathname;
+const CONTROL_WORDS = new URL('../../logic/control_words.h', import.meta.url).pathname;
 const KEPT = path.join(os.tmpdir(), 'temarik-site-versions');
 
 const sha256 = (data) => createHash('sha256').update(data).digest('hex');
@@ -64,7 +65,7 @@ async function keepWithV2(work, stage, kept) {
   await steadyCopy(stage, changed);
   await changeEveryCodeFile(changed);
   // Debian's own Python, which holds the brotli module, as the build uses.
-  execFileSync('/usr/bin/python3', [MAKE_SITE, changed, path.join(work, 'v2')], {
+  execFileSync('/usr/bin/python3', [MAKE_SITE, changed, path.join(work, 'v2'), CONTROL_WORDS], {
     stdio: ['ignore', 'ignore', 'inherit'],
   });
   await rm(changed, { recursive: true });
