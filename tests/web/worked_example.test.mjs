@@ -98,9 +98,10 @@ test.describe('a screen reader on the worked example', () => {
     await expect(page.locator('#Reading14')).toHaveText('不正解');
     await expect(page.locator('#Reading14')).toHaveAccessibleDescription('判定の結果');
     // The verdict first, then the answer as typed (the boxes are emptied)
-    // and what went wrong: the ｙ column, with the wrong sign.
+    // and what went wrong: the ｙ column, with the wrong sign; then the run
+    // of practice it offers, which the window names by its key instead.
     await expect(d.announcer).toHaveText(
-      /^\s*不正解。同じ問題をもう一度。あなたの答え：4\u2060χ \+\u20605\u2060ｙ\sχ の係数は合っています。ｙ の係数を見直そう。ｙ の係数は、絶対値は合っていますが、符号が反対です。\s*$/);
+      /^\s*不正解。同じ問題をもう一度。あなたの答え：4\u2060χ \+\u20605\u2060ｙ\sχ の係数は合っています。ｙ の係数を見直そう。ｙ の係数は、絶対値は合っていますが、符号が反対です。「にがて練習」で、同じところを練習できます。\s*$/);
     await expect(page.locator('#HelpText')).toHaveText(
       'あなたの答え：4\u2060χ +\u20605\u2060ｙ\nχ の係数は合っています。ｙ の係数を見直そう。ｙ の係数は、絶対値は合っていますが、符号が反対です。');
 
