@@ -387,6 +387,8 @@ function showInAddress(settings) {
 // form's link typed key by key would reach: it is written only when it
 // changes, at most once in ADDRESS_PAUSE ms, the last change always.
 const ADDRESS_PAUSE = 150;
+// How long the keys pause before a form's link typed is read.
+const FORM_PAUSE = 60;
 let addressWritten = -Infinity;
 let addressLater = 0;
 function writeAddress(search) {
@@ -430,8 +432,15 @@ async function start() {
     apply();
   };
   form.addEventListener('change', fromForm);
-  // The form's link is read as it is pasted or typed, with no button.
-  formField.addEventListener('input', fromForm);
+  // The form's link is read as it is pasted or typed, with no button: once
+  // the keys pause, not once a key, since each reading draws every sheet
+  // and its code again, which on a slow tablet falls behind a teacher
+  // typing (and stalled WebKitGTK's page under the tests' typing).
+  let readLater = 0;
+  formField.addEventListener('input', () => {
+    clearTimeout(readLater);
+    readLater = setTimeout(fromForm, FORM_PAUSE);
+  });
   form.addEventListener('submit', (event) => event.preventDefault());
   printButton.addEventListener('click', () => print());
   printButton.disabled = false;
