@@ -49,6 +49,14 @@ const signed = (n) => (Number(n) > 0 ? `+${Number(n)}` : String(Number(n)));
 // The ｙ box once Enter has signed it.
 const entered = (y) => (Number(y) > 0 && !y.startsWith('+') ? `+${y}` : y);
 
+// The numbers a slip makes of a column whose rows hold `upper` and `lower`
+// and whose right result is `right`: the other operation, the opposite
+// sign, one off, a hidden 1 taken as 0.
+const slipsMake = (p, upper, lower, right) => [
+  upper - p.sign * lower, -right, right - 1, right + 1,
+  ...(Math.abs(upper) === 1 ? [p.sign * lower] : []), ...(Math.abs(lower) === 1 ? [upper] : []),
+];
+
 for (const { device, viewport } of SIZES) {
   test.describe(`at ${device}'s size`, () => {
     test.use({ viewport });
@@ -82,11 +90,15 @@ for (const { device, viewport } of SIZES) {
         },
         {
           name: 'the answers swapped',
-          // Not where a slip in each column explains the two numbers as well
-          // (3 and -3 typed as -3 and 3 is the subtraction taken the other
-          // way round), nor a coefficient the box writes as a lone sign.
-          fits: (p, right) => right.x !== right.y && Number(right.x) !== -Number(right.y) &&
-            ![right.x, right.y].some((t) => ['', '+', '-'].includes(t) || Math.abs(Number(t)) === 1),
+          // Not where a slip explains either number as well (3 and -3 typed
+          // as -3 and 3 is the subtraction taken the other way round; -χ and
+          // +ｙ taken as 0 can give the other column's number), nor a
+          // coefficient the box writes as a lone sign.
+          fits: (p, right) => {
+            if ([right.x, right.y].some((t) => ['', '+', '-'].includes(t) || Math.abs(Number(t)) === 1)) return false;
+            const [x, y] = [Number(right.x), Number(right.y)];
+            return x !== y && !slipsMake(p, p.a1, p.a2, x).includes(y) && !slipsMake(p, p.b1, p.b2, y).includes(x);
+          },
           answer: (p, right) => ({ x: right.y, y: right.x }),
           words: /^χ と ｙ の答えが入れかわっています。/,
         },
