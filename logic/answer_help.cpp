@@ -54,7 +54,7 @@ std::u16string Bracketed(int x, int y) {
 // row's, the lower row's, or both where either would (χ and -χ added, 1
 // typed).
 struct HiddenTerms {
-    int terms[2];
+    int terms[2] = {0, 0};
     int count = 0;
 };
 HiddenTerms HiddenOnes(int op, const ProblemColumn& c, double typed) {
@@ -231,13 +231,12 @@ AnswerCheck CheckAnswer(const DrillState& p, const BoxReading& x, const BoxReadi
 
 std::u16string HelpText(const DrillState& problem, TypedAnswer typed, int wrongs,
                         bool mayGiveAnswer) {
-    return HelpText(problem, ReadBox(typed.x, Column::X), ReadBox(typed.y, Column::Y), wrongs,
-                    mayGiveAnswer);
+    const BoxReading x = ReadBox(typed.x, Column::X), y = ReadBox(typed.y, Column::Y);
+    return HelpText(problem, CheckAnswer(problem, x, y), x, y, wrongs, mayGiveAnswer);
 }
 
-std::u16string HelpText(const DrillState& problem, const BoxReading& x, const BoxReading& y,
-                        int wrongs, bool mayGiveAnswer) {
-    const AnswerCheck check = CheckAnswer(problem, x, y);
+std::u16string HelpText(const DrillState& problem, const AnswerCheck& check, const BoxReading& x,
+                        const BoxReading& y, int wrongs, bool mayGiveAnswer) {
     if (check.xRight && check.yRight) return u"";
     if (wrongs <= 1) return FirstHelp(problem, check, x, y);
     if (wrongs == 2 || !mayGiveAnswer) return WorkedStep(problem, check);

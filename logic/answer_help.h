@@ -56,9 +56,10 @@ AnswerCheck CheckAnswer(const DrillState& problem, const BoxReading& x, const Bo
 // answer itself; otherwise the worked step again. "" for a right answer.
 std::u16string HelpText(const DrillState& problem, TypedAnswer typed, int wrongs,
                         bool mayGiveAnswer);
-// The same from the boxes as already read, for a judge that has read them.
-std::u16string HelpText(const DrillState& problem, const BoxReading& x, const BoxReading& y,
-                        int wrongs, bool mayGiveAnswer);
+// The same from the boxes as already read and checked, for a judge that
+// has done both.
+std::u16string HelpText(const DrillState& problem, const AnswerCheck& check, const BoxReading& x,
+                        const BoxReading& y, int wrongs, bool mayGiveAnswer);
 
 // The answer as it was typed, for the help to keep in view once the boxes
 // are emptied: "あなたの答え：5χ +16ｙ".

@@ -151,16 +151,16 @@ void DrillBehaviour::Judge(BoxTexts now, const std::optional<PointerPress>& pres
     // A sheet's problem is the paper's, never a run's, whatever the address
     // kept beside it.
     if (run_ && !sheetShown_) CountInRun(right);
+    const AnswerCheck check = right ? AnswerCheck{true, true} : CheckAnswer(state_, x, y);
     if (!right && options_.hints) {
-        const std::optional<PracticeKind> kind =
-            KindForAnswer(CheckAnswer(state_, x, y), state_.op);
+        const std::optional<PracticeKind> kind = KindForAnswer(check, state_.op);
         if (sheetShown_ && kind && wrongs_ == 0) progress_.slips += static_cast<char16_t>(*kind);
         if (!sheetShown_ && !run_) OfferPractice(kind, PracticeAfterHelpCaption());
     }
     // Both boxes are emptied either way: a second press of a double click
     // would judge the emptied boxes before the learner saw the verdict.
     doubleClick_.Swapped(press);
-    if (!right) ShowHelp(typed, x, y);
+    if (!right) ShowHelp(typed, check, x, y);
     screen_.text1.clear();
     screen_.text2.clear();
     if (right) {
@@ -184,12 +184,13 @@ void DrillBehaviour::Judge(BoxTexts now, const std::optional<PointerPress>& pres
 
 // After a ×: what was typed, kept in view as the boxes are emptied, and
 // what went wrong.
-void DrillBehaviour::ShowHelp(TypedAnswer typed, const BoxReading& x, const BoxReading& y) {
+void DrillBehaviour::ShowHelp(TypedAnswer typed, const AnswerCheck& check, const BoxReading& x,
+                              const BoxReading& y) {
     ++wrongs_;
     screen_.help.clear();
     if (!options_.hints) return;
-    screen_.help =
-        Joined({TypedAnswerLine(typed), u"\n", HelpText(state_, x, y, wrongs_, !sheetShown_)});
+    screen_.help = Joined(
+        {TypedAnswerLine(typed), u"\n", HelpText(state_, check, x, y, wrongs_, !sheetShown_)});
 }
 
 void DrillBehaviour::Next() {

@@ -99,7 +99,8 @@ private:
     std::size_t NextOnSheet() const;
     void ShowProblem();
     void ShowVerdict(bool right);
-    void ShowHelp(TypedAnswer typed, const BoxReading& x, const BoxReading& y);
+    void ShowHelp(TypedAnswer typed, const AnswerCheck& check, const BoxReading& x,
+                  const BoxReading& y);
     void ShowResult();
     void ShowProgress();
     // The run's line and presses, and what a judged answer does to the run.
