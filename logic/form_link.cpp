@@ -518,36 +518,6 @@ char16_t ServiceLetter(FormService service) { return service == FormService::Goo
 
 // ---- The address.
 
-std::u16string PlacesText(const FormResult& result, std::size_t kept) {
-    std::u16string places;
-    for (std::size_t i = 0; i < kept; ++i)
-        places.append(
-            Joined({u"(", NumberText(static_cast<int>(result.wrongPlaces[i] + 1)), u")"}));
-    if (kept < result.wrongPlaces.size()) places += u"など";
-    return places;
-}
-
-std::u16string SlipsText(const FormResult& result, std::size_t kept) {
-    std::u16string slips;
-    for (std::size_t i = 0; i < kept; ++i) {
-        if (i > 0) slips += u'、';
-        slips += result.slips[i];
-    }
-    if (kept < result.slips.size()) slips += u"など";
-    return slips;
-}
-
-std::u16string LineKeeping(const FormResult& result, std::size_t slipsKept,
-                           std::size_t placesKept) {
-    std::u16string line =
-        Joined({u"No.", NumberText(static_cast<int>(result.sheetNumber)), u" ",
-                NumberText(result.problems), u"問中", NumberText(result.rightFirstTime), u"問○"});
-    if (!result.wrongPlaces.empty())
-        line.append(Joined({u" まちがえた問題", PlacesText(result, placesKept)}));
-    if (slipsKept > 0) line.append(Joined({u" つまずき：", SlipsText(result, slipsKept)}));
-    return line;
-}
-
 std::u16string AddressKeeping(const FormTarget& target, const FormResult& result,
                               std::size_t slipsKept, std::size_t placesKept) {
     std::u16string address =
@@ -556,10 +526,10 @@ std::u16string AddressKeeping(const FormTarget& target, const FormResult& result
                   {u"https://docs.google.com/forms/d/e/", target.formId, u"/viewform?usp=pp_url"})
             : Joined({u"https://forms.office.com/Pages/ResponsePage.aspx?id=", target.formId});
     const std::u16string values[] = {
-        LineKeeping(result, slipsKept, placesKept),
+        ResultLineKeeping(result, slipsKept, placesKept),
         NumberText(static_cast<int>(result.sheetNumber)),
         NumberText(result.rightFirstTime),
-        result.wrongPlaces.empty() ? u"なし" : PlacesText(result, placesKept),
+        result.wrongPlaces.empty() ? u"なし" : WrongPlacesText(result, placesKept),
     };
     for (const Field field : kFields) {
         const std::u16string& key = KeyOf(target, field);
@@ -629,10 +599,6 @@ std::optional<FormTarget> ReadFormCode(std::u16string_view code) {
     target.formId = rest;
     if (!IsWellFormed(target)) return std::nullopt;
     return target;
-}
-
-std::u16string ResultLine(const FormResult& result) {
-    return LineKeeping(result, result.slips.size(), result.wrongPlaces.size());
 }
 
 std::u16string FormAddress(const FormTarget& target, const FormResult& result) {

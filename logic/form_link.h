@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "result_line.h"
+
 namespace temarik {
 
 // A printed sheet's result reaches the teacher through the teacher's own
@@ -85,21 +87,6 @@ std::u16string FormCode(const FormTarget& target);
 // The target a code names, read exactly as strictly as ReadFormLink reads a
 // link; nullopt for anything else, never part of a target.
 std::optional<FormTarget> ReadFormCode(std::u16string_view code);
-
-// A sheet's result as the learner finished it.
-struct FormResult {
-    std::uint32_t sheetNumber = 0;
-    int rightFirstTime = 0;
-    int problems = 0;
-    // The wrong problems, from 0, as WrongPlaces gives them.
-    std::vector<std::size_t> wrongPlaces;
-    // The slips the help named, in plain words: 「ひき算の符号」.
-    std::vector<std::u16string> slips;
-};
-
-// The result in one line, as it is copied and as it fills 「けっか」:
-// "No.101 12問中9問○ まちがえた問題(3)(7)(10) つまずき：ひき算の符号、符号が反対".
-std::u16string ResultLine(const FormResult& result);
 
 // The longest address FormAddress gives: far below the 8,000 or so characters
 // of query past which Google answers with an error.

@@ -473,9 +473,21 @@ function sheetInAddress() {
 }
 
 // The rules compile as their WebAssembly arrives; a page whose rules do not
-// come, or are not this page's, tries again.
+// come, or are not this page's, tries again. Where the module with the
+// teacher's form does not come (offline, before it was ever kept), the
+// drill's own stands in: it reads no form and says so, and the result can
+// still be copied.
+async function rulesOfThisPage() {
+  try {
+    return await loadRules(early.wasm, early.response);
+  } catch (error) {
+    if (early.wasm === early.modules.drill) throw error;
+    return loadRules(early.modules.drill);
+  }
+}
+
 try {
-  temarik = await loadRules(early.wasm, early.response);
+  temarik = await rulesOfThisPage();
   drill = new temarik.DrillBehaviour(...sheetInAddress());
 } catch (error) {
   early.retry();

@@ -22,7 +22,11 @@
   // never moves under a finger.
   const address = new URLSearchParams(location.search);
   if (address.get('hints') === '0' && !address.has('sheet')) document.documentElement.classList.add('plain');
-  const wasm = 'temarik.wasm';
+  // The drill's module, and the same with the teacher's form for an address
+  // that names one: a first visit does not carry the form's code. (The page
+  // in one file carries only the one with forms, as `drill`.)
+  const modules = { drill: 'temarik.wasm', forms: 'temarik-forms.wasm' };
+  const wasm = (address.has('form') && modules.forms) || modules.drill;
   const presses = [];
   const keep = (event) => {
     const button = event.target.closest?.('button');
@@ -57,6 +61,7 @@
     document.getElementById('Command1').disabled = true;
   };
   const early = {
+    modules,
     wasm,
     response: fetch(wasm),
     started: false,

@@ -175,9 +175,14 @@ def drill_file(site):
     for picture in [n for n in site.names if re.fullmatch(rf"(title|credit)(@[23]x)?\.{HASHED}\.webp", n)]:
         page = page.replace(picture, site.data_url(picture))
 
+    # One file carries one module, the drill's with the teacher's form, in
+    # place of the drill's own: the first script then asks for it at every
+    # address.
     wasm = site.one(rf"temarik\.{HASHED}\.wasm")
-    page = replace_once(page, f"'{wasm}'", f"'{site.data_url(wasm)}'",
+    forms = site.one(rf"temarik-forms\.{HASHED}\.wasm")
+    page = replace_once(page, f"'{wasm}'", f"'{site.data_url(forms)}'",
                         "the first script's name of the rules")
+    page = replace_once(page, f"'{forms}'", "''", "the first script's name of the rules with forms")
     page = no_longer_from_disk(page, "temarik.html")
     rules = ("rules", "export async function loadRules(", "async function loadRules(", "{loadRules}")
     module = bundle(site, [rules], "drill", r"if\('serviceWorker'in navigator\)[\w$]+\(\);?")

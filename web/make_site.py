@@ -41,6 +41,7 @@ import subprocess
 # names it refers to are final.
 CONTENT_NAMED = [
     "temarik.wasm",
+    "temarik-forms.wasm",
     "temarik-print.wasm",
     "temarik-gothic.woff2",
     "temarik-gothic-print.woff2",

@@ -109,7 +109,7 @@ test.describe('what the server sends @http', () => {
   }) => {
     test.skip(isStaticHost(serverKind), 'a static host compresses by itself');
     expect(compressed).toEqual(expect.arrayContaining(['', 'index.html', 'sw.js', 'manifest.webmanifest']));
-    expect(compressed.filter((n) => HASHED.test(n) && /\.(js|css|wasm)$/.test(n))).toHaveLength(8);
+    expect(compressed.filter((n) => HASHED.test(n) && /\.(js|css|wasm)$/.test(n))).toHaveLength(9);
     for (const name of compressed) {
       const plain = await request(server.url + name, { 'accept-encoding': 'identity' });
       for (const { accept, encoding, suffix } of ENCODINGS) {

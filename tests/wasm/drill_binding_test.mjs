@@ -1,7 +1,10 @@
 // The binding the page drives, under Node: the site's own WebAssembly and
 // the page's own wrapper of it, reached through the same calls and names the
 // page uses.
-// Usage: node drill_binding_test.mjs STAGE/temarik.wasm [STAGE/temarik-print.wasm]
+// Usage: node drill_binding_test.mjs STAGE/temarik.wasm [STAGE/temarik-print.wasm
+//        [STAGE/temarik-forms.wasm]]
+// (the drill's module, the print page's, and the drill's with the teacher's
+// form, which the page loads for an address that names one).
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -135,7 +138,8 @@ test('texts cross the binding unchanged, whatever they hold', () => {
 // The print page's own rules beside the drill's: what a sheet holds is
 // read from the module that prints it. It is built beside the drill's
 // WebAssembly, or named as the second argument.
-const printWasm = process.argv[3] ?? path.join(path.dirname(process.argv[2]), 'temarik-print.wasm');
+const beside = (name) => path.join(path.dirname(process.argv[2]), name);
+const printWasm = process.argv[3] ?? beside('temarik-print.wasm');
 const { makeSheet } = await loadSheets(fs.readFileSync(printWasm));
 const ROW = ['operatorMark', 'a1Text', 'b1Text', 'a2Text', 'b2Text'];
 const rowOf = (from) => Object.fromEntries(ROW.map((name) => [name, from[name]]));
@@ -518,7 +522,10 @@ test('a sheet\'s result with wrong answers offers a run, kept in the address bes
 });
 
 // A sheet's result handed on: its line, and the teacher's form filled in
-// where the sheet's code carried one (the case of handed_result.mjs).
+// where the sheet's code carried one (the case of handed_result.mjs), by
+// the module with forms.
+const withForms = await loadRules(fs.readFileSync(process.argv[4] ?? beside('temarik-forms.wasm')));
+
 function playedToItsEnd(drill) {
   makeSheet(101, 3).forEach((printed, i) => {
     drill.pose();
@@ -531,7 +538,7 @@ function playedToItsEnd(drill) {
 
 test('a sheet\'s result is handed on as one line, and to the teacher\'s form its code names', () => {
   for (const [form, address] of [[FORM_CODE, FORM_ADDRESS], [null, '']]) {
-    const end = playedToItsEnd(new temarik.DrillBehaviour('101', '3', null, { form }));
+    const end = playedToItsEnd(new withForms.DrillBehaviour('101', '3', null, { form }));
     assert.deepEqual([end.resultLine, end.formAddress], [RESULT_LINE, address], `form=${form}`);
     assert.equal(end.progress, 'at=4&marks=xox&slips=zz', 'the form stays the address\'s own');
   }
@@ -540,7 +547,7 @@ test('a sheet\'s result is handed on as one line, and to the teacher\'s form its
 test('the slips the address kept are named after a reload; slips it cannot hold are not', () => {
   for (const [slips, named] of [['zz', RESULT_LINE], ['z', RESULT_LINE], ['', 'No.101 3問中1問○ まちがえた問題(1)(3)'],
     ['zzzz', 'No.101 3問中1問○ まちがえた問題(1)(3)'], ['Q', 'No.101 3問中1問○ まちがえた問題(1)(3)']]) {
-    const reloaded = new temarik.DrillBehaviour('101', '3', null, { at: '4', marks: 'xox', slips, form: FORM_CODE });
+    const reloaded = new withForms.DrillBehaviour('101', '3', null, { at: '4', marks: 'xox', slips, form: FORM_CODE });
     const screen = reloaded.screen();
     assert.equal(screen.resultLine, named, `slips=${slips}`);
     assert.ok(screen.formAddress.startsWith('https://docs.google.com/forms/d/e/1FAIpQLSdZ3f'), screen.formAddress);
@@ -552,12 +559,24 @@ test('the slips the address kept are named after a reload; slips it cannot hold 
 // said once with the sheet's place; the result is still there to copy.
 test('a form the address cannot read is said, and the result goes to no form', () => {
   for (const form of [FORM_CODE.slice(0, -1), FORM_CODE.replace('g6nx8', 'g6nx9'), '', 'https://docs.google.com/']) {
-    const drill = new temarik.DrillBehaviour('101', '3', null, { form });
+    const drill = new withForms.DrillBehaviour('101', '3', null, { form });
     assert.equal(drill.screen().sheetLine, `${FORM_NOTICE}\nNo.101 (1)/3`, `form=${form}`);
     const end = playedToItsEnd(drill);
     assert.deepEqual([end.resultLine, end.formAddress], [RESULT_LINE, ''], `form=${form}`);
   }
   // Without a sheet there is no result to send: the form is not read.
-  const own = new temarik.DrillBehaviour(null, null, null, { form: 'x' });
+  const own = new withForms.DrillBehaviour(null, null, null, { form: 'x' });
   assert.equal(own.screen().sheetLine, '');
+});
+
+// The page falls back on the drill's own module where the one with forms
+// does not come (offline, before it was ever kept): a good code is then
+// said as not read, truly, and the result is still there to copy.
+test('the drill\'s own module reads no form, says so, and hands on the line', () => {
+  const drill = new temarik.DrillBehaviour('101', '3', null, { form: FORM_CODE });
+  assert.equal(drill.screen().sheetLine, `${FORM_NOTICE}\nNo.101 (1)/3`);
+  const end = playedToItsEnd(drill);
+  assert.deepEqual([end.resultLine, end.formAddress], [RESULT_LINE, '']);
+  const wasm = fs.readFileSync(process.argv[2]).toString('latin1');
+  assert.ok(!wasm.includes('d\0o\0c\0s\0.\0g\0o\0o\0g\0l\0e'), 'no form\'s address in the drill\'s own module');
 });

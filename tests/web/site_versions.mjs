@@ -125,7 +125,7 @@ async function changeEveryCodeFile(stage) {
   for (const module of ['drill.js', 'rules.js', 'print.js', 'sheets.js', 'qrcodegen.js']) {
     await appendFile(path.join(stage, module), "\nexport const secondBuild = 'v2';\n");
   }
-  for (const rules of ['temarik.wasm', 'temarik-print.wasm'])
+  for (const rules of ['temarik.wasm', 'temarik-forms.wasm', 'temarik-print.wasm'])
     await appendFile(path.join(stage, rules), customSection('temarik-v2', Buffer.from('second build')));
 }
 
