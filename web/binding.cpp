@@ -52,10 +52,26 @@ struct Text {
     std::uint32_t length;
 };
 
-// The screen laid out flat for the page, its texts in the order rules.js
-// names them, then the flags.
+// The screen's texts in the order rules.js names them; where the focus
+// goes (nullptr here) is the name FocusTarget gives.
+constexpr std::array<std::u16string DrillScreen::*, 22> kScreenTexts{
+    &DrillScreen::heading,         &DrillScreen::operatorMark,
+    &DrillScreen::a1Text,          &DrillScreen::b1Text,
+    &DrillScreen::a2Text,          &DrillScreen::b2Text,
+    &DrillScreen::text1,           &DrillScreen::text2,
+    &DrillScreen::verdictMark,     nullptr,
+    &DrillScreen::row1Reading,     &DrillScreen::row2Reading,
+    &DrillScreen::operatorReading, &DrillScreen::verdictReading,
+    &DrillScreen::announcement,    &DrillScreen::help,
+    &DrillScreen::sheetLine,       &DrillScreen::progress,
+    &DrillScreen::practiceCaption, &DrillScreen::practiceLine,
+    &DrillScreen::resultLine,      &DrillScreen::formAddress,
+};
+
+// The screen laid out flat for the page, its texts as kScreenTexts has
+// them, then the flags.
 struct PageScreen {
-    std::array<Text, 22> texts;
+    std::array<Text, kScreenTexts.size()> texts;
     std::uint32_t drillShown;
     std::uint32_t poseShown;
     std::uint32_t nextShown;
@@ -112,23 +128,16 @@ public:
     // the next event.
     const PageScreen& Screen() {
         const DrillScreen& s = drill_.screen();
-        screen_ = {{TextOf(s.heading),         TextOf(s.operatorMark),
-                    TextOf(s.a1Text),          TextOf(s.b1Text),
-                    TextOf(s.a2Text),          TextOf(s.b2Text),
-                    TextOf(s.text1),           TextOf(s.text2),
-                    TextOf(s.verdictMark),     TextOf(FocusTarget(s.focusTo)),
-                    TextOf(s.row1Reading),     TextOf(s.row2Reading),
-                    TextOf(s.operatorReading), TextOf(s.verdictReading),
-                    TextOf(s.announcement),    TextOf(s.help),
-                    TextOf(s.sheetLine),       TextOf(s.progress),
-                    TextOf(s.practiceCaption), TextOf(s.practiceLine),
-                    TextOf(s.resultLine),      TextOf(s.formAddress)},
-                   s.drillShown,
-                   s.poseShown,
-                   s.nextShown,
-                   s.againShown,
-                   s.practiceShown,
-                   s.leaveShown};
+        for (std::size_t i = 0; i < kScreenTexts.size(); ++i) {
+            const auto text = kScreenTexts[i];
+            screen_.texts[i] = TextOf(text ? std::u16string_view(s.*text) : FocusTarget(s.focusTo));
+        }
+        screen_.drillShown = s.drillShown;
+        screen_.poseShown = s.poseShown;
+        screen_.nextShown = s.nextShown;
+        screen_.againShown = s.againShown;
+        screen_.practiceShown = s.practiceShown;
+        screen_.leaveShown = s.leaveShown;
         return screen_;
     }
 
