@@ -109,8 +109,9 @@ void Form1::createPracticeKeys() {
 }
 
 // Most starts never see a ×, so the help's window is made when a screen
-// first has something for it, not with this window: starting is quicker.
-// Once made, it stays, hidden whenever it has nothing to show.
+// first has something for it, not with this window, and starting does
+// nothing for it. Once made, it stays, hidden whenever it has nothing to
+// show.
 void Form1::makeHelpWindow() {
     // Its birth is no news to a screen reader, which hears all it shows in
     // this window's news.
