@@ -62,7 +62,6 @@ Form1::Form1(temarik::DrillOptions options, QWidget* parent)
     : QWidget(parent),
       drill_(random_, std::nullopt, temarik::Operations::Both, std::move(options)) {
     createControls();
-    helpWindow_ = new HelpWindow(this);
     createPracticeKeys();
     placeControls();
     styleControls();
@@ -107,8 +106,25 @@ void Form1::createPracticeKeys() {
     auto* practiceKey = new QShortcut(kStartPractice.keys(), this, this, &Form1::Practice_Click);
     auto* leaveKey = new QShortcut(kLeavePractice.keys(), this, this, &Form1::Leave_Click);
     for (QShortcut* key : {practiceKey, leaveKey}) key->setAutoRepeat(false);
+}
+
+// Most starts never see a ×, so the help's window is made when a screen
+// first has something for it, not with this window, and starting does
+// nothing for it. Once made, it stays, hidden whenever it has nothing to
+// show.
+void Form1::makeHelpWindow() {
+    // Its birth is no news to a screen reader, which hears all it shows in
+    // this window's news.
+    const QuietForScreenReaders quiet;
+    helpWindow_ = new HelpWindow(this);
     connect(helpWindow_, &HelpWindow::practicePressed, this, &Form1::Practice_Click);
     connect(helpWindow_, &HelpWindow::leavePressed, this, &Form1::Leave_Click);
+    nameHelpWindowForScreenReaders();
+}
+
+void Form1::drawHelpWindow(const temarik::DrillScreen& screen) {
+    if (helpWindow_ == nullptr && HelpWindow::hasSomethingIn(screen)) makeHelpWindow();
+    if (helpWindow_ != nullptr) helpWindow_->draw(screen);
 }
 
 void Form1::Text1_GotFocus(temarik::Entry how) {
@@ -155,7 +171,7 @@ void Form1::draw() {
     (screen.poseShown ? static_cast<QWidget*>(Command2) : Command1)->hide();
     withdrawNewsOnceFocusLeft();
     if (!screen.announcement.empty() && focusWidget() == focusBefore) tellNewsInPlace();
-    helpWindow_->draw(screen);
+    drawHelpWindow(screen);
 }
 
 void Form1::drawCaptions(const temarik::DrillScreen& screen) {

@@ -46,6 +46,8 @@ private:
     void Practice_Click();
     void Leave_Click();
     void createPracticeKeys();
+    void makeHelpWindow();
+    void drawHelpWindow(const temarik::DrillScreen& screen);
     void Text1_GotFocus(temarik::Entry how);
     void Text2_GotFocus(temarik::Entry how);
     void Text1_KeyPress(int keyAscii, bool repeated);
@@ -53,6 +55,7 @@ private:
 
     // What a screen reader finds (form1_accessibility.cpp).
     void nameControlsForScreenReaders();
+    void nameHelpWindowForScreenReaders();
     void drawReadings(const temarik::DrillScreen& screen);
     QString spokenNews(const temarik::DrillScreen& screen);
     void tellNews(QWidget* holder, const QString& news);
@@ -113,6 +116,7 @@ private:
     QPushButton* Command2 = nullptr;
     QFrame* Line1 = nullptr;
     // The help after a × and the run of practice, in a window of its own
-    // beneath this one, whose presses this window takes the keys of.
+    // beneath this one, whose presses this window takes the keys of; none
+    // until a screen first has something for it.
     HelpWindow* helpWindow_ = nullptr;
 };

@@ -129,15 +129,18 @@ void Form1::nameControlsForScreenReaders() {
     for (QWidget* readWithItsRow : std::initializer_list<QWidget*>{
              Label2, Label5, Label7, Label8, Label9, Label10, Label11, Label12, Label13, Line1})
         ReadAs(readWithItsRow, kSkipped);
-    // The help and the run's line are heard in the news, and the presses'
-    // keys with them; the help's window repeats them for the eye.
-    ReadAs(helpWindow_, kSkipped);
-    for (QWidget* part : helpWindow_->parts()) ReadAs(part, kHelpPart);
     notice_ = new QLabel(this);
     notice_->setObjectName(QStringLiteral("Notice"));
     notice_->setGeometry(0, 0, 0, 0);
     notice_->hide();
     ReadAs(notice_, kNotice);
+}
+
+// The help and the run's line are heard in the news, and the presses' keys
+// with them; the help's window repeats them for the eye.
+void Form1::nameHelpWindowForScreenReaders() {
+    ReadAs(helpWindow_, kSkipped);
+    for (QWidget* part : helpWindow_->parts()) ReadAs(part, kHelpPart);
 }
 
 void Form1::drawReadings(const temarik::DrillScreen& screen) {

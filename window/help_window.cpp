@@ -100,6 +100,11 @@ void HelpWindow::draw(const temarik::DrillScreen& screen) {
     followDrill();
 }
 
+bool HelpWindow::hasSomethingIn(const temarik::DrillScreen& screen) {
+    return !screen.practiceLine.empty() || !screen.help.empty() || screen.practiceShown ||
+           screen.leaveShown;
+}
+
 bool HelpWindow::hasSomething() const {
     return !line_->isHidden() || !help_->isHidden() || !practice_->isHidden() ||
            !leave_->isHidden();

@@ -34,6 +34,8 @@ public:
     void draw(const temarik::DrillScreen& screen);
     // The drill's window moved, was shown or hidden, activated or left.
     void followDrill();
+    // Whether a screen has anything for the window to show.
+    static bool hasSomethingIn(const temarik::DrillScreen& screen);
 
     // Everything the window shows, for a screen reader to pass over.
     QList<QWidget*> parts() const;

@@ -81,6 +81,7 @@ private slots:
     void textStandsOutFromItsBackground_data();
     void textStandsOutFromItsBackground();
     void fixedColoursHoldWhenTheThemeChanges();
+    void helpWindowIsMadeAtTheFirstWrongAnswer();
     void helpShowsBeneathAfterEachWrongAnswer();
     void helpGoesAtARightAnswerAndStaysGoneAtTheNextProblem();
     void helpShowsOnlyWhileTheDrillIsActive();
@@ -109,6 +110,12 @@ private:
         QTest::keyClick(text("Text2"), Qt::Key_Return);
     }
     QFrame* helpWindow() { return control<QFrame>("HelpWindow"); }
+    // The help's window if it has been made yet.
+    QFrame* madeHelpWindow() { return form_->findChild<QFrame*>(QStringLiteral("HelpWindow")); }
+    bool helpShown() {
+        const QFrame* made = madeHelpWindow();
+        return made != nullptr && made->isVisible();
+    }
     QLabel* helpText() { return label("HelpText"); }
     QLabel* practiceLine() { return label("PracticeLine"); }
     QPushButton* practicePress() { return button("Practice"); }
@@ -594,12 +601,39 @@ void Form1Test::checkHelpWindowBeside(const QList<QRect>& drillBefore) {
     QVERIFY(shown->autoFillBackground());
 }
 
+// Starting makes no help's window, nor does a ○: the first × does, and
+// shows it at once; the next × shows the same window again.
+void Form1Test::helpWindowIsMadeAtTheFirstWrongAnswer() {
+    QCOMPARE(madeHelpWindow(), nullptr);
+    pose();
+    const QList<QRect> before = drillGeometry();
+    typeAnswer(RightAnswerTo(form_->drillState()));
+    QTest::keyClick(button("Command2"), Qt::Key_Return);
+    QCOMPARE(label("Label14")->text(), QStringLiteral(u"○"));
+    QCOMPARE(madeHelpWindow(), nullptr);
+    pose();
+    typeAnswer(WrongAnswer(form_->drillState()));
+    QTest::keyClick(button("Command2"), Qt::Key_Return);
+    QFrame* made = madeHelpWindow();
+    QVERIFY(made != nullptr);
+    checkHelpWindowBeside(before);
+    QVERIFY(helpText()->isVisible() && practicePress()->isVisible());
+    typeAnswer(RightAnswerTo(form_->drillState()));
+    QTest::keyClick(button("Command2"), Qt::Key_Return);
+    pose();
+    QVERIFY(!made->isVisible());
+    typeAnswer(WrongAnswer(form_->drillState()));
+    QTest::keyClick(button("Command2"), Qt::Key_Return);
+    QCOMPARE(form_->findChildren<QFrame*>(QStringLiteral("HelpWindow")), QList<QFrame*>{made});
+    QVERIFY(made->isVisible());
+}
+
 // After each ×, the help the page shows beneath its drill, the learner typing
 // straight on in the χ box.
 void Form1Test::helpShowsBeneathAfterEachWrongAnswer() {
     pose();
     const QList<QRect> before = drillGeometry();
-    QVERIFY(!helpWindow()->isVisible());
+    QVERIFY(!helpShown());
     const temarik::DrillState problem = form_->drillState();
     const Answer wrong = WrongAnswer(problem);
     for (int wrongs = 1; wrongs <= 3; ++wrongs) {
@@ -624,7 +658,7 @@ void Form1Test::helpGoesAtARightAnswerAndStaysGoneAtTheNextProblem() {
     QCOMPARE(label("Label14")->text(), QStringLiteral(u"○"));
     QVERIFY(!helpText()->isVisible());
     pose();
-    QVERIFY(!helpWindow()->isVisible());
+    QVERIFY(!helpShown());
     QCOMPARE(QApplication::focusWidget(), text("Text1"));
 }
 
@@ -641,7 +675,7 @@ void Form1Test::helpShowsOnlyWhileTheDrillIsActive() {
     elsewhere.show();
     elsewhere.activateWindow();
     QVERIFY(WaitUntilActive(&elsewhere));
-    QVERIFY(!helpWindow()->isVisible());
+    QVERIFY(!helpShown());
     SwitchBack(form_.get(), &elsewhere);
     QVERIFY(WaitUntilActive(form_.get()));
     QVERIFY(helpWindow()->isVisible());
@@ -662,15 +696,14 @@ void Form1Test::noHintsShowsThePlainVerdictAlone() {
         typeAnswer(WrongAnswer(form_->drillState()));
         QTest::keyClick(button("Command2"), Qt::Key_Return);
         QCOMPARE(label("Label14")->text(), QStringLiteral(u"×"));
-        QVERIFY(!helpWindow()->isVisible());
-        QCOMPARE(helpText()->text(), QString());
+        QCOMPARE(madeHelpWindow(), nullptr);
         QCOMPARE(QApplication::focusWidget(), text("Text1"));
         // No run either: its key starts nothing, and types nothing.
         QTest::keyClick(text("Text1"), Qt::Key_N, Qt::AltModifier);
         QCOMPARE(text("Text1")->text(), QString());
         QCOMPARE(label("Label1")->text(), QStringLiteral(u"第1問"));
         QCOMPARE(label("Label14")->text(), QStringLiteral(u"×"));
-        QVERIFY(!helpWindow()->isVisible());
+        QCOMPARE(madeHelpWindow(), nullptr);
     }
 }
 
@@ -679,8 +712,7 @@ void Form1Test::noHintsShowsThePlainVerdictAlone() {
 void Form1Test::practiceIsOfferedAfterAWrongAnswerUntilTheNextProblem() {
     pose();
     const QList<QRect> before = drillGeometry();
-    QVERIFY(!helpWindow()->isVisible());
-    QVERIFY(!practicePress()->isVisible());
+    QVERIFY(!helpShown());
     typeAnswer(WrongAnswer(form_->drillState()));
     QTest::keyClick(button("Command2"), Qt::Key_Return);
     checkHelpWindowBeside(before);
@@ -702,7 +734,7 @@ void Form1Test::practiceIsOfferedAfterAWrongAnswerUntilTheNextProblem() {
     QCOMPARE(QApplication::focusWidget(), button("Command1"));
 
     pose();
-    QVERIFY(!helpWindow()->isVisible());
+    QVERIFY(!helpShown());
     QVERIFY(!practicePress()->isVisible());
     QCOMPARE(QApplication::focusWidget(), text("Text1"));
 }
@@ -717,7 +749,7 @@ void Form1Test::noKeyStartsOrLeavesARunNotOffered() {
         QTest::keyClick(text("Text1"), key, Qt::AltModifier);
         QCOMPARE(problemRows(), rows);
         QCOMPARE(text("Text1")->text(), QStringLiteral("12"));
-        QVERIFY(!helpWindow()->isVisible());
+        QVERIFY(!helpShown());
         QCOMPARE(QApplication::focusWidget(), text("Text1"));
     }
     for (int typed = 0; typed < 2; ++typed) QTest::keyClick(text("Text1"), Qt::Key_Backspace);
@@ -794,7 +826,7 @@ void Form1Test::runPlayedToItsEnd() {
 
     pose();
     QCOMPARE(label("Label1")->text(), QStringLiteral(u"第5問"));
-    QVERIFY(!helpWindow()->isVisible());
+    QVERIFY(!helpShown());
     QCOMPARE(practiceLine()->text(), QString());
 }
 
@@ -822,7 +854,7 @@ void Form1Test::runLeftMidway() {
     pressForRun(leavePress(), byKey);
     QCOMPARE(label("Label1")->text(), QStringLiteral(u"第3問"));
     QCOMPARE(label("Label14")->text(), QString());
-    QVERIFY(!helpWindow()->isVisible());
+    QVERIFY(!helpShown());
     QCOMPARE(QApplication::focusWidget(), text("Text1"));
     QCOMPARE(text("Text1")->text(), QString());
     QCOMPARE(drillGeometry(), before);
