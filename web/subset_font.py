@@ -20,11 +20,12 @@ from fontTools.ttLib import TTFont
 FAMILY = "Temarik Gothic"
 POSTSCRIPT_NAME = "TemarikGothic-Regular"
 
-# What the drill shows: the heading, the marks, the letters, the buttons;
-# and what a learner types, as ASCII or as an input method's full-width
-# forms, the minus sign, the ideographic space and the long vowel mark that
-# a kana keyboard gives for "-".
-DRILL_TEXT = "第問出題判定χｙ○×＋－)"
+# What the drill shows: the banners' lettering, the heading, the marks, the
+# letters, the buttons; and what a learner types, as ASCII or as an input
+# method's full-width forms, the minus sign, the ideographic space and the
+# long vowel mark that a kana keyboard gives for "-".
+BANNER_TEXT = "Temarik 文字式のたし算・ひき算ドリル 筆算で練習しよう  Temarik 2026"
+DRILL_TEXT = BANNER_TEXT + "第問出題判定χｙ○×＋－)"
 TYPED_TEXT = (
     "".join(chr(c) for c in range(0x20, 0x7F))
     + "０１２３４５６７８９＋－．，ｅＥｄＤ（）"
