@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""Makes the page's face: the glyphs of IPAGothic that the drill shows and a
-learner types, as WOFF2, with the IPA Font Licence beside it; and the print
-page's face, the same with every character of the print page's sources,
-which its sheets print.
+"""Makes the page's face: the glyphs of IPAGothic that the drill shows, its
+banners' lettering included, and a learner types, as WOFF2, with the IPA
+Font Licence beside it; and the print page's face, the same but for the
+banners, with every character of the print page's sources, which its
+sheets print.
 
 Usage: subset_font.py IPAG_TTF DEBIAN_COPYRIGHT OUT_WOFF2 OUT_LICENCE
                       OUT_PRINT_WOFF2 PRINT_SOURCE...
@@ -20,12 +21,13 @@ from fontTools.ttLib import TTFont
 FAMILY = "Temarik Gothic"
 POSTSCRIPT_NAME = "TemarikGothic-Regular"
 
-# What the drill shows: the banners' lettering, the heading, the marks, the
-# letters, the buttons; and what a learner types, as ASCII or as an input
-# method's full-width forms, the minus sign, the ideographic space and the
-# long vowel mark that a kana keyboard gives for "-".
+# What the drill shows: the heading, the marks, the letters, the buttons;
+# and what a learner types, as ASCII or as an input method's full-width
+# forms, the minus sign, the ideographic space and the long vowel mark that
+# a kana keyboard gives for "-". The drill's face also letters its banners,
+# which the print page does not show.
+DRILL_TEXT = "第問出題判定χｙ○×＋－)"
 BANNER_TEXT = "Temarik 文字式のたし算・ひき算ドリル 筆算で練習しよう  Temarik 2026"
-DRILL_TEXT = BANNER_TEXT + "第問出題判定χｙ○×＋－)"
 TYPED_TEXT = (
     "".join(chr(c) for c in range(0x20, 0x7F))
     + "０１２３４５６７８９＋－．，ｅＥｄＤ（）"
@@ -115,7 +117,7 @@ def save_subset(source, text, out_font):
 
 
 def main(source, debian_copyright, out_font, out_licence, out_print_font, *print_sources):
-    save_subset(source, DRILL_TEXT + TYPED_TEXT, out_font)
+    save_subset(source, BANNER_TEXT + DRILL_TEXT + TYPED_TEXT, out_font)
     print_text = ""
     for name in print_sources:
         with open(name, encoding="utf-8") as print_source:
