@@ -7,19 +7,11 @@ import { openDrill, poll, rightAnswer, shows, typeAnswer, wrongAnswerTo } from '
 
 const AXE = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
-// The title banner is the drill's logotype, lettered in the colours of the
-// window's picture of it, which a logotype keeps whatever their contrast:
-// its subtitle stands at 3.4 to 1 on the plate, in the picture as on the
-// page. Every other rule holds there too.
 async function violations(driver) {
   if (!(await driver.evaluate(() => Boolean(window.axe)))) await driver.runScript(AXE);
   return driver.evaluate(async () => {
     const result = await window.axe.run(document);
-    const logotype = (rule, node) => rule.id === 'color-contrast' && document.querySelector(node.target[0])?.closest('#Image1');
-    return result.violations
-      .map((v) => ({ ...v, nodes: v.nodes.filter((n) => !logotype(v, n)) }))
-      .filter((v) => v.nodes.length > 0)
-      .map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(', ')}`);
+    return result.violations.map((v) => `${v.id}: ${v.nodes.map((n) => n.target).join(', ')}`);
   });
 }
 

@@ -112,13 +112,14 @@ function boxApart(drawn, wanted) {
   };
 }
 
-// Browsers stand a line of text on a whole pixel of their own, where
-// ImageMagick stands it on the face's ascent rounded up to a whole device
-// pixel, and some hint the advances of the Latin letters: at 3× a line may
-// stand two device pixels off the picture's, and be a hundredth wider. A
-// line a pixel off at 1× stands three off at 3×, a size a pixel larger
-// makes a line at least a thirtieth wider.
-const LINE_SLACK = { 1: 1, 3: 2 };
+// How far a line's box may stand off the picture's, in device pixels: a
+// pixel across, and as much taller; down, two at 3×, as browsers stand a
+// line on a whole pixel of their own where ImageMagick stands it on the
+// face's ascent rounded up to a whole device pixel. WebKitGTK hints the
+// Latin letters' advances: a line may be a hundredth or two wider. A line a
+// pixel off at 1× stands three off at 3×; a size a pixel larger makes a
+// line a thirtieth wider at least.
+const SLACK = { 1: { across: 1, down: 1, taller: 1 }, 3: { across: 1, down: 2, taller: 1 } };
 const WIDTH_SLACK = 0.02;
 
 for (const scale of [1, 3]) {
@@ -180,7 +181,7 @@ for (const scale of [1, 3]) {
           const drawn = letteringBox(at, [ref.width, ref.height], banner, search);
           const apart = boxApart(drawn, wanted);
           const line = `${banner.id}: the line drawn at ${drawn}, the picture's at ${wanted}`;
-          expect.soft(Math.max(apart.across, apart.down, apart.taller), line).toBeLessThanOrEqual(LINE_SLACK[scale]);
+          for (const way of ['across', 'down', 'taller']) expect.soft(apart[way], `${line}: ${way}`).toBeLessThanOrEqual(SLACK[scale][way]);
           expect.soft(apart.wider, line).toBeLessThan(WIDTH_SLACK);
         }
       });
