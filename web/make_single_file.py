@@ -7,13 +7,13 @@ and the print page another that makes and prints its sheets from disk.
 Read from a finished site (build-web/site/), the same build a server holds:
 each page, with its first script (and the drill's stylesheet) already
 inside, gets its modules, its WebAssembly, its stylesheet, its face and its
-pictures inside it too. The print page in one file draws the same sheets
+icon inside it too. The print page in one file draws the same sheets
 as the site's, from the same WebAssembly.
 
 A page opened from disk has no origin a browser lets it load from: Chromium
 refuses module scripts and fetch() from file:// URLs. So the modules become
-one inline module with no import, the WebAssembly, the face and the
-pictures data: URLs, and the page's Content-Security-Policy allows exactly
+one inline module with no import, the WebAssembly, the face and the icon
+data: URLs, and the page's Content-Security-Policy allows exactly
 these: its scripts and its style by their hashes, data: for the rest, and
 compiling WebAssembly. Nothing names another file: no manifest, no service
 worker (the file is its own offline copy), no preload. A page in one file
@@ -35,7 +35,7 @@ import sys
 from pathlib import Path
 
 SOURCE = Path(__file__).resolve().parents[1]
-TYPES = {".webp": "image/webp", ".png": "image/png", ".svg": "image/svg+xml",
+TYPES = {".png": "image/png", ".svg": "image/svg+xml",
          ".woff2": "font/woff2", ".wasm": "application/wasm"}
 HASHED = r"[0-9a-f]{12}"
 
@@ -172,8 +172,6 @@ def drill_file(site):
                                    {"manifest": 1, "preload": 1, "modulepreload": 1})
     face = site.one(rf"temarik-gothic\.{HASHED}\.woff2")
     page = replace_once(page, f'url("{face}")', f'url("{site.data_url(face)}")', "the face")
-    for picture in [n for n in site.names if re.fullmatch(rf"(title|credit)(@[23]x)?\.{HASHED}\.webp", n)]:
-        page = page.replace(picture, site.data_url(picture))
 
     # One file carries one module, the drill's with the teacher's form, in
     # place of the drill's own: the first script then asks for it at every

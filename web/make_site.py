@@ -45,12 +45,6 @@ CONTENT_NAMED = [
     "temarik-print.wasm",
     "temarik-gothic.woff2",
     "temarik-gothic-print.woff2",
-    "title.webp",
-    "title@2x.webp",
-    "title@3x.webp",
-    "credit.webp",
-    "credit@2x.webp",
-    "credit@3x.webp",
     "icon.svg",
     "icon-192.png",
     "icon-512.png",
@@ -63,14 +57,9 @@ CONTENT_NAMED = [
 ]
 LICENCES = ["temarik-gothic-LICENSE.txt", "qrcodegen-LICENSE.txt"]
 KEPT_NAMES = ["manifest.webmanifest", *LICENCES]
-# What the page needs to play with the network off. The banners and the
-# icon are kept too, but only those this device shows: the page names them.
+# What the page needs to play with the network off. The icon is kept too,
+# once the page names it.
 CORE = ["./", "drill.js", "rules.js", "temarik.wasm", "temarik-gothic.woff2", "manifest.webmanifest"]
-# The sources of one picture; offline, any of them stands for another.
-VARIANTS = {
-    "title": ["title.webp", "title@2x.webp", "title@3x.webp"],
-    "credit": ["credit.webp", "credit@2x.webp", "credit@3x.webp"],
-}
 # The site's own scripts, which are shortened: modules, and the pages' first
 # scripts. The vendored library is kept as its authors wrote it.
 MODULES = ["rules.js", "drill.js", "sheets.js", "print.js"]
@@ -201,13 +190,11 @@ def service_worker(template, contents, names):
     # are given to 96 bits, past any chance of taking one build's file for
     # another's.
     kept_names = {name: files[name][:24] for name in files if not CONTENT_NAME.search(name)}
-    variants = {names[v]: group for group, members in VARIANTS.items() for v in members}
     stamps = {
         "@BUILD@": build,
         "@FILES@": json.dumps(sorted(files)),
         "@DIGESTS@": json.dumps(kept_names, sort_keys=True),
         "@CORE@": json.dumps([names.get(n, n) for n in CORE]),
-        "@VARIANTS@": json.dumps(variants, sort_keys=True),
     }
     for mark, value in stamps.items():
         if template.count(mark) != 1:

@@ -13,12 +13,8 @@ const FILES = @FILES@;
 // The start of the SHA-256 of each body: a file named after its content
 // carries it in its name (drill.<12 hex digits>.js), the others have it here.
 const DIGESTS = @DIGESTS@;
-// What the page needs to play. The banners and the icon are kept once the
-// page names those this device shows.
+// What the page needs to play. The icon is kept once the page names it.
 const CORE = @CORE@;
-// The sources of one picture at its several sizes: offline, any one kept
-// stands for another.
-const VARIANTS = @VARIANTS@;
 
 const scope = new URL('./', self.location).href;
 
@@ -92,7 +88,7 @@ self.addEventListener('activate', (event) => {
   );
 });
 
-// The page names the pictures it shows; those not kept yet are.
+// The page names the files it loaded and its icon; those not kept yet are.
 self.addEventListener('message', (event) => {
   const wanted = Array.isArray(event.data?.keep) ? event.data.keep : [];
   const names = [...new Set(wanted.map(nameOf).filter((name) => name && name !== './'))];
@@ -108,22 +104,7 @@ async function answer(request) {
   const cache = await caches.open(CACHE);
   const name = nameOf(request.url);
   const cached = await cache.match(name ?? request, { ignoreSearch: true });
-  if (cached) return cached;
-  try {
-    return await fetch(request);
-  } catch (error) {
-    const stand = name in VARIANTS ? await otherVariant(cache, VARIANTS[name]) : undefined;
-    if (stand) return stand;
-    throw error;
-  }
-}
-
-async function otherVariant(cache, group) {
-  for (const [name, its] of Object.entries(VARIANTS)) {
-    const found = its === group && (await cache.match(name));
-    if (found) return found;
-  }
-  return undefined;
+  return cached ?? fetch(request);
 }
 
 self.addEventListener('fetch', (event) => {

@@ -1,17 +1,19 @@
 #!/usr/bin/python3
-"""Makes the page's face: the glyphs of IPAGothic that the drill shows and a
+"""Makes the page's face: the glyphs of IPAGothic that the drill shows, its
+banners' lettering (the strings its stylesheet writes) included, and a
 learner types, as WOFF2, with the IPA Font Licence beside it; and the print
-page's face, the same with every character of the print page's sources,
-which its sheets print.
+page's face, the same but for the banners, with every character of the
+print page's sources, which its sheets print.
 
-Usage: subset_font.py IPAG_TTF DEBIAN_COPYRIGHT OUT_WOFF2 OUT_LICENCE
-                      OUT_PRINT_WOFF2 PRINT_SOURCE...
+Usage: subset_font.py IPAG_TTF DEBIAN_COPYRIGHT DRILL_CSS OUT_WOFF2
+                      OUT_LICENCE OUT_PRINT_WOFF2 PRINT_SOURCE...
 
 The IPA Font Licence lets a derived font be passed on under three conditions
 this script meets: it carries a name of its own ("Temarik Gothic", neither
 the original's name nor one containing it), it comes with the licence, and
 with a way back to the original (the notice at the top of the licence file).
 """
+import re
 import sys
 
 from fontTools import subset
@@ -23,7 +25,8 @@ POSTSCRIPT_NAME = "TemarikGothic-Regular"
 # What the drill shows: the heading, the marks, the letters, the buttons;
 # and what a learner types, as ASCII or as an input method's full-width
 # forms, the minus sign, the ideographic space and the long vowel mark that
-# a kana keyboard gives for "-".
+# a kana keyboard gives for "-". The drill's face also letters its banners,
+# which the print page does not show.
 DRILL_TEXT = "第問出題判定χｙ○×＋－)"
 TYPED_TEXT = (
     "".join(chr(c) for c in range(0x20, 0x7F))
@@ -113,8 +116,18 @@ def save_subset(source, text, out_font):
     font.save(out_font)
 
 
-def main(source, debian_copyright, out_font, out_licence, out_print_font, *print_sources):
-    save_subset(source, DRILL_TEXT + TYPED_TEXT, out_font)
+def lettering(sheet):
+    """What the stylesheet writes itself: the banners' lettering, the
+    strings of its `content` declarations."""
+    with open(sheet, encoding="utf-8") as sheet_file:
+        written = re.findall(r'\bcontent:\s*"([^"\\]*)"', sheet_file.read())
+    if not written:
+        sys.exit(f"{sheet}: no lettering written by the stylesheet")
+    return "".join(written)
+
+
+def main(source, debian_copyright, drill_sheet, out_font, out_licence, out_print_font, *print_sources):
+    save_subset(source, lettering(drill_sheet) + DRILL_TEXT + TYPED_TEXT, out_font)
     print_text = ""
     for name in print_sources:
         with open(name, encoding="utf-8") as print_source:
@@ -125,6 +138,6 @@ def main(source, debian_copyright, out_font, out_licence, out_print_font, *print
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 7:
+    if len(sys.argv) < 8:
         sys.exit(__doc__)
     main(*sys.argv[1:])

@@ -92,7 +92,8 @@ async function serve(dir) {
 // In every page, in ms from the start of navigation: when it said it was
 // ready, when it first took a press (its module has run and put the focus
 // on 出題), its first paint and first contentful paint, and when its first
-// screen was whole (the face loaded, every picture decoded, the next frame).
+// screen was whole (the face loaded, which the banners are lettered in, and
+// the next frame).
 // It says on the console when it has them all: waiting with
 // page.waitForFunction would put Playwright's own script, tens of
 // milliseconds of work at CPU 4×, into the page while it starts, at a moment
@@ -123,7 +124,6 @@ function watchPage() {
   }).observe({ type: 'paint', buffered: true });
   addEventListener('DOMContentLoaded', async () => {
     await document.fonts.ready;
-    await Promise.all([...document.images].map((img) => img.decode().catch(() => {})));
     requestAnimationFrame(() => {
       window.marks.whole = performance.now();
       check();
@@ -212,7 +212,7 @@ async function firstVisitBytes(browser) {
   await page.waitForFunction(async () => {
     const kept = await caches.open((await caches.keys())[0] ?? 'none');
     return Boolean(navigator.serviceWorker.controller) &&
-      (await kept.match(document.getElementById('Image2').currentSrc)) !== undefined;
+      (await kept.match(document.querySelector('link[rel~=icon]').href)) !== undefined;
   }, null, { polling: 100, timeout: 30_000 });
   await page.waitForLoadState('networkidle');
   await context.close();
@@ -352,8 +352,7 @@ try {
     const came = (name, file) => median(marks[name].map((mark) => mark.arrived[file] ?? NaN));
     console.log(`  drill: modules came ${ms(Math.max(came('drill', 'drill.js'), came('drill', 'rules.js')))},` +
       ` its WebAssembly ${ms(came('drill', 'temarik.wasm'))}, the face ${ms(came('drill', 'temarik-gothic.woff2'))};` +
-      ` no script: the face ${ms(came('scriptless', 'temarik-gothic.woff2'))},` +
-      ` the title ${ms(came('scriptless', 'title.webp'))}, the credit ${ms(came('scriptless', 'credit.webp'))}`);
+      ` no script: the face ${ms(came('scriptless', 'temarik-gothic.woff2'))}`);
     const pairs = marks.drill.map((mark, i) => mark.ready / marks.scriptless[i].whole).sort((a, b) => a - b);
     const at = (q) => pairs[Math.min(pairs.length - 1, Math.floor(q * pairs.length))].toFixed(2);
     console.log(`  ratio of each pair: least ${at(0)}, quartiles ${at(0.25)} ${at(0.5)} ${at(0.75)}, most ${at(1)}`);

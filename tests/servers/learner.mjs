@@ -3,9 +3,9 @@
 import { rightAnswer, shows, typeAnswer } from '../web/drill_page.mjs';
 
 // The URLs the offline copy must hold once the page has had it made: the
-// page and its manifest, the code and the face it loaded, the banners and
-// the icon this device shows. (A browser may fetch more for itself, such as
-// Firefox an app icon of the manifest.)
+// page and its manifest, the code and the face it loaded, and the icon. (A
+// browser may fetch more for itself, such as Firefox an app icon of the
+// manifest.)
 export async function offlineCopyMissing(driver) {
   return driver.evaluate(async () => {
     const name = (await caches.keys()).find((n) => n.startsWith('temarik-'));
@@ -16,8 +16,6 @@ export async function offlineCopyMissing(driver) {
       location.href,
       document.querySelector('link[rel=manifest]').href,
       document.querySelector('link[rel~=icon]').href,
-      document.getElementById('Image1').currentSrc,
-      document.getElementById('Image2').currentSrc,
       ...loaded.filter((url) => /\.(js|wasm|woff2)$/.test(url)),
     ]);
     const missing = [];

@@ -82,7 +82,7 @@ test.describe('what the server sends @http', () => {
   test('each kind of file goes out with its type, and no language', async ({ server, serverKind }) => {
     expect(names).toEqual(expect.arrayContaining(['index.html', 'print.html', 'sw.js', 'manifest.webmanifest']));
     expect(names.filter((n) => HASHED.test(n)).map((n) => path.extname(n)).sort()).toEqual(
-      expect.arrayContaining(['.js', '.wasm', '.woff2', '.png', '.webp', '.svg']));
+      expect.arrayContaining(['.js', '.wasm', '.woff2', '.png', '.svg']));
     for (const name of served) {
       const reply = await request(server.url + address(serverKind, name), { 'accept-encoding': 'identity' });
       const [, type] = TYPES.find(([pattern]) => pattern.test(name)) ?? [null, /^$/];

@@ -204,43 +204,6 @@ for (const { name, viewport, scale, webkitgtk } of ZOOMS) {
   });
 }
 
-// The banners stay sharp: each is drawn from a source with at least as many
-// pixels as it covers on the screen (the sources go up to three times the
-// desktop's pixels).
-for (const { scaleFactor, viewport } of [
-  { scaleFactor: 2, viewport: { width: 288, height: 247 } },
-  { scaleFactor: 1, viewport: { width: 864, height: 741 } },
-  { scaleFactor: 1.5, viewport: { width: 576, height: 494 } },
-]) {
-  test.describe(`at ${scaleFactor} device pixels a pixel in ${viewport.width}×${viewport.height}`, () => {
-    test.use({ deviceScaleFactor: scaleFactor, viewport });
-    test('the banners are drawn from sources as fine as the screen', async ({ driver }) => {
-      test.skip(
-        driver.engine === 'webkitgtk' && viewport.width < WEBKITGTK_NARROWEST,
-        `MiniBrowser's window is never narrower than ${WEBKITGTK_NARROWEST} px`,
-      );
-      await openDrill(driver);
-      for (const id of ['Image1', 'Image2']) {
-        await poll(() => driver.evaluate((i) => document.getElementById(i).complete, id)).toBe(true);
-        // naturalWidth counts the chosen source's density out; a plain
-        // image of the same file gives its real pixels.
-        const { natural, covered, isVector } = await driver.evaluate(async (i) => {
-          const img = document.getElementById(i);
-          const plain = new Image();
-          plain.src = img.currentSrc;
-          await plain.decode();
-          return {
-            natural: plain.naturalWidth,
-            covered: img.getBoundingClientRect().width * devicePixelRatio,
-            isVector: img.currentSrc.endsWith('.svg'),
-          };
-        }, id);
-        if (!isVector) expect(natural, id).toBeGreaterThanOrEqual(Math.floor(covered));
-      }
-    });
-  });
-}
-
 // Scaled, the cells' edges fall inside device pixels, where each is blended
 // over the cell it overlaps. What the learner sees of the rows and of the
 // answer row is one colour from edge to edge all the same: no line between

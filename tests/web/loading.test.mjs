@@ -1,5 +1,5 @@
 // How the page loads: each file asked for once, the first screen laid out
-// and its banners chosen by the HTML and the stylesheet alone, and nothing
+// and its banners drawn by the HTML and the stylesheet alone, and nothing
 // the learner presses lost while the rules are still on their way.
 import { test, expect } from './fixtures.mjs';
 import { drill, holdBack, openDrill } from './drill_page.mjs';
@@ -9,7 +9,7 @@ import { stageFor } from './targets.mjs';
 // script turned off. WebKitGTK's WebDriver has neither.
 test.skip(({ engine }) => engine === 'webkitgtk', "WebKitGTK's WebDriver can neither hold a request back nor turn script off");
 
-test('a first visit asks for each file once, and for one source of each banner', async ({ page }) => {
+test('a first visit asks for each file once', async ({ page }) => {
   await page.setViewportSize({ width: 1280, height: 720 });
   const asked = [];
   page.on('request', (request) => asked.push(new URL(request.url()).pathname));
@@ -21,13 +21,6 @@ test('a first visit asks for each file once, and for one source of each banner',
   const twice = Object.entries(counts).filter(([, n]) => n > 1);
   expect(twice, 'files asked for more than once').toEqual([]);
   expect(asked.filter((p) => /^\/temarik\.[0-9a-f]{12}\.wasm$/.test(p))).toHaveLength(1);
-  // At 1280×720 the drill is drawn 2.9 times its size: the finest banners,
-  // and no other source of them.
-  for (const banner of ['title', 'credit']) {
-    const sources = asked.filter((p) => p.startsWith(`/${banner}`));
-    expect(sources).toHaveLength(1);
-    expect(sources[0]).toMatch(new RegExp(`^/${banner}@3x\\.[0-9a-f]{12}\\.webp$`));
-  }
 });
 
 test.describe('with no script at all', () => {
@@ -49,10 +42,11 @@ test.describe('with no script at all', () => {
         const page = await context.newPage();
         await page.goto('./');
         if (javaScriptEnabled) await expect(page.locator('html')).toHaveAttribute('data-ready', '1');
-        await expect(page.locator('#Image1')).toHaveJSProperty('complete', true);
+        // The banners' lettering waits for the face; their plates do not.
+        await page.evaluate(() => document.fonts.ready.then(() => null));
         const found = await page.evaluate(() => ({
           form: document.getElementById('Form1').getBoundingClientRect().toJSON(),
-          banners: ['Image1', 'Image2'].map((id) => document.getElementById(id).currentSrc.replace(/.*\//, '')),
+          banners: ['Image1', 'Image2'].map((id) => document.getElementById(id).getBoundingClientRect().toJSON()),
           // What the page says of itself in words, where the problem goes.
           words: [...document.querySelectorAll('.trouble')].filter((e) => e.checkVisibility())
             .map((e) => e.textContent),

@@ -31,7 +31,8 @@ test('a first visit asks for each file once, the offline copy included', async (
   const loaded = await driver.evaluate(() =>
     performance.getEntriesByType('resource').map((e) => new URL(e.name).pathname));
   const contentNamed = loaded.filter((path) => /\.[0-9a-f]{12}\.[a-z0-9]+$/.test(path));
-  expect(contentNamed.length).toBeGreaterThanOrEqual(6);
+  // The two modules, the rules' WebAssembly and the face at least.
+  expect(contentNamed.length).toBeGreaterThanOrEqual(4);
   const once = driver.engine === 'webkitgtk' ? 2 : 1;
   for (const path of contentNamed) expect.soft(site.asked(path), path).toBe(once);
   await site.stop();
