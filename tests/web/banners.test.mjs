@@ -127,64 +127,71 @@ for (const scale of [1, 3]) {
     // The drill at exactly its own size, its help's room beside it.
     test.use({ deviceScaleFactor: scale, viewport: { width: 448, height: 247 } });
 
-    test("the banners are drawn as the window's pictures of them", async ({ driver }) => {
-      await openDrill(driver);
-      await poll(() => driver.evaluate(() => document.fonts.status)).toBe('loaded');
-      const found = await driver.evaluate(
-        (ids) =>
-          new Promise((resolve) =>
-            requestAnimationFrame(() =>
+    for (const forced of [false, true]) {
+      // A contrast theme (Windows' forced colours) left the pictures as they
+      // were, and leaves the banners so.
+      const theme = forced ? ', in a contrast theme' : '';
+      test(`the banners are drawn as the window's pictures of them${theme}`, async ({ driver }) => {
+        test.skip(forced && driver.engine !== 'chromium', 'only Chromium plays forced colours');
+        if (forced) await driver.page.emulateMedia({ forcedColors: 'active' });
+        await openDrill(driver);
+        await poll(() => driver.evaluate(() => document.fonts.status)).toBe('loaded');
+        const found = await driver.evaluate(
+          (ids) =>
+            new Promise((resolve) =>
               requestAnimationFrame(() =>
-                resolve({
-                  ratio: devicePixelRatio,
-                  width: innerWidth,
-                  boxes: ids.map((id) => document.getElementById(id).getBoundingClientRect().toJSON()),
-                }),
+                requestAnimationFrame(() =>
+                  resolve({
+                    ratio: devicePixelRatio,
+                    width: innerWidth,
+                    boxes: ids.map((id) => document.getElementById(id).getBoundingClientRect().toJSON()),
+                  }),
+                ),
               ),
             ),
-          ),
-        BANNERS.map((b) => b.id),
-      );
-      expect(found.ratio).toBe(scale);
-      const shot = pngPixels(await driver.screenshot());
-      expect(shot.width).toBe(found.width * scale);
+          BANNERS.map((b) => b.id),
+        );
+        expect(found.ratio).toBe(scale);
+        const shot = pngPixels(await driver.screenshot());
+        expect(shot.width).toBe(found.width * scale);
 
-      BANNERS.forEach((given, i) => {
-        const banner = { ...given, bevel: given.bevel * scale };
-        const ref = picture(banner.pictures[scale]);
-        const box = found.boxes[i];
-        // As large as the picture, from a whole device pixel.
-        expect([box.width * scale, box.height * scale], banner.id).toEqual([ref.width, ref.height]);
-        const origin = [box.left * scale, box.top * scale];
-        expect(origin.every(Number.isInteger), `${banner.id} at ${origin}`).toBe(true);
-        const at = (x, y) => shot.at(origin[0] + x, origin[1] + y);
+        BANNERS.forEach((given, i) => {
+          const banner = { ...given, bevel: given.bevel * scale };
+          const ref = picture(banner.pictures[scale]);
+          const box = found.boxes[i];
+          // As large as the picture, from a whole device pixel.
+          expect([box.width * scale, box.height * scale], banner.id).toEqual([ref.width, ref.height]);
+          const origin = [box.left * scale, box.top * scale];
+          expect(origin.every(Number.isInteger), `${banner.id} at ${origin}`).toBe(true);
+          const at = (x, y) => shot.at(origin[0] + x, origin[1] + y);
 
-        const wrong = bareGround(ref, banner.ground, 2 * scale)
-          .filter(([x, y]) => !onMitre(x, y, ref, banner.bevel) && !near(at(x, y), ref.at(x, y)));
-        const seen = wrong.slice(0, 5).map(([x, y]) => `(${x}, ${y}) ${at(x, y)} for ${ref.at(x, y)}`);
-        expect.soft(wrong.length, `${banner.id}: plate pixels off the picture's: ${seen.join('; ')}`).toBe(0);
+          const wrong = bareGround(ref, banner.ground, 2 * scale)
+            .filter(([x, y]) => !onMitre(x, y, ref, banner.bevel) && !near(at(x, y), ref.at(x, y)));
+          const seen = wrong.slice(0, 5).map(([x, y]) => `(${x}, ${y}) ${at(x, y)} for ${ref.at(x, y)}`);
+          expect.soft(wrong.length, `${banner.id}: plate pixels off the picture's: ${seen.join('; ')}`).toBe(0);
 
-        // Where the picture has lettering wholly covering a pixel, the
-        // page has some in the same colour.
-        const solid = (image) => {
-          let count = 0;
-          for (let y = banner.bevel; y < ref.height - banner.bevel; ++y)
-            for (let x = banner.bevel; x < ref.width - banner.bevel; ++x) if (near(image(x, y), banner.lettering)) count += 1;
-          return count;
-        };
-        const wholly = solid(ref.at);
-        if (wholly > 0) expect.soft(solid(at), `${banner.id}: pixels in the lettering's colour`).toBeGreaterThan(wholly / 4);
+          // Where the picture has lettering wholly covering a pixel, the
+          // page has some in the same colour.
+          const solid = (image) => {
+            let count = 0;
+            for (let y = banner.bevel; y < ref.height - banner.bevel; ++y)
+              for (let x = banner.bevel; x < ref.width - banner.bevel; ++x) if (near(image(x, y), banner.lettering)) count += 1;
+            return count;
+          };
+          const wholly = solid(ref.at);
+          if (wholly > 0) expect.soft(solid(at), `${banner.id}: pixels in the lettering's colour`).toBeGreaterThan(wholly / 4);
 
-        for (const rows of lineRows(ref, banner)) {
-          const wanted = letteringBox(ref.at, [ref.width, ref.height], banner, rows);
-          const search = [rows[0] - 3 * scale, rows[1] + 3 * scale];
-          const drawn = letteringBox(at, [ref.width, ref.height], banner, search);
-          const apart = boxApart(drawn, wanted);
-          const line = `${banner.id}: the line drawn at ${drawn}, the picture's at ${wanted}`;
-          for (const way of ['across', 'down', 'taller']) expect.soft(apart[way], `${line}: ${way}`).toBeLessThanOrEqual(SLACK[scale][way]);
-          expect.soft(apart.wider, line).toBeLessThan(WIDTH_SLACK);
-        }
+          for (const rows of lineRows(ref, banner)) {
+            const wanted = letteringBox(ref.at, [ref.width, ref.height], banner, rows);
+            const search = [rows[0] - 3 * scale, rows[1] + 3 * scale];
+            const drawn = letteringBox(at, [ref.width, ref.height], banner, search);
+            const apart = boxApart(drawn, wanted);
+            const line = `${banner.id}: the line drawn at ${drawn}, the picture's at ${wanted}`;
+            for (const way of ['across', 'down', 'taller']) expect.soft(apart[way], `${line}: ${way}`).toBeLessThanOrEqual(SLACK[scale][way]);
+            expect.soft(apart.wider, line).toBeLessThan(WIDTH_SLACK);
+          }
+        });
       });
-    });
+    }
   });
 }
