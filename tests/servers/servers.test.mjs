@@ -26,15 +26,14 @@ const IMMUTABLE = 'public, max-age=31536000, immutable';
 // Kept under their names from one build to the next: always revalidated.
 const REVALIDATED = ['', 'index.html', 'print.html', 'sw.js', 'manifest.webmanifest'];
 // The most a first visit may cost, the service worker's offline copy
-// included, in bytes of the replies' bodies: 42.9 KB in all three engines,
-// of which the help's words, the run of practice on a slip and a sheet's
-// result handed on (its line, the teacher's form filled in) are the rules'
-// WebAssembly's growth from 12.4 KB to 19.3 KB (docs/performance.md, with
-// what a saving would take).
-const FIRST_VISIT_CEILING = 43_500;
+// included, in bytes of the replies' bodies: 36 KB (of 1,024 bytes, as
+// docs/performance.md counts). It is 36,431 bytes in all three engines,
+// with the banners drawn by the page in its own face and the teacher's
+// form's code fetched only by an address that names a form.
+const FIRST_VISIT_CEILING = 36 * 1024;
 // On the static hosts, which make gzip on the fly (Cloudflare's own server
-// for a browser that names gzip first, as they all do): 47.3 KB.
-const GZIP_FIRST_VISIT_CEILING = 48_000;
+// for a browser that names gzip first, as they all do): 40,473 bytes.
+const GZIP_FIRST_VISIT_CEILING = 40 * 1024;
 
 // The site's own files ('' is the folder, which is its page) and, of them,
 // those with precompressed copies beside them. (The zip's temarik/ also
@@ -314,7 +313,7 @@ test.describe('the drill served @browser', () => {
   // One learner's story: the first visit, what it cost; the teacher copies
   // the next build over the site; the two visits that take the learner to
   // it, what they cost; then a visit with the server gone.
-  test(`a learner's first visit at ${VIEWPORT.width}×${VIEWPORT.height} plays within ${FIRST_VISIT_CEILING / 1000} KB (${GZIP_FIRST_VISIT_CEILING / 1000} KB gzip) with its offline copy, an update brings only what changed, offline it plays on`, async ({
+  test(`a learner's first visit at ${VIEWPORT.width}×${VIEWPORT.height} plays within ${FIRST_VISIT_CEILING / 1024} KB (${GZIP_FIRST_VISIT_CEILING / 1024} KB gzip) with its offline copy, an update brings only what changed, offline it plays on`, async ({
     driver,
     engine,
     serverKind,
