@@ -1,6 +1,7 @@
 #include "query_text.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace temarik {
 
@@ -33,12 +34,10 @@ std::u16string FromUtf8(std::u16string_view bytes) {
     std::u16string text;
     for (std::size_t i = 0; i < bytes.size();) {
         const unsigned lead = bytes[i++];
-        const int more = lead < 0x80   ? 0
-                         : lead < 0xC2 ? -1
-                         : lead < 0xE0 ? 1
-                         : lead < 0xF0 ? 2
-                         : lead < 0xF5 ? 3
-                                       : -1;
+        // A lead byte has as many bits set on top as its sequence has bytes.
+        const int more = lead < 0x80                  ? 0
+                         : lead < 0xC2 || lead > 0xF4 ? -1
+                                                      : std::countl_one(lead << 24) - 1;
         char32_t c = more < 0 ? 0xFFFD : lead & (0x7F >> more);
         unsigned low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
         unsigned high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;

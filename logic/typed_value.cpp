@@ -11,9 +11,9 @@ namespace {
 // What trim() takes from either end of a text NFKC has folded: the white
 // space and line ends of the language the pages are written in.
 bool IsTrimmed(char16_t c) {
-    return (c >= 0x9 && c <= 0xD) || c == 0x20 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
-           c == 0x205F || c == 0x3000 || c == 0xFEFF;
+    constexpr std::u16string_view kBlanks =
+        u"\t\n\v\f\r \u00a0\u1680\u2028\u2029\u202f\u205f\u3000\ufeff";
+    return (c >= 0x2000 && c <= 0x200A) || kBlanks.find(c) != std::u16string_view::npos;
 }
 
 std::u16string_view Trimmed(std::u16string_view text) {

@@ -16,6 +16,7 @@ Usage: make_site.py STAGE SITE CONTROL_WORDS_H
   which its Content-Security-Policy allows by their hashes alone. The scripts lose
   their comments and indentation, which only the sources need, and the site's
   own scripts their blanks and long local names (minify_scripts.mjs).
+- The print page's ranges and words are written in from the rules' headers.
 - The service worker is stamped with this build's table of files and the
   start of their SHA-256 digests (a content name carries its own), against
   which it checks every file it keeps offline.
@@ -232,6 +233,29 @@ def with_words(page, words):
     return re.sub(r"\{\{(k\w+)\}\}", word, page)
 
 
+# The print page's ranges and words, each written once in the rules'
+# headers (logic/print_settings.h, with the sheets' ranges in worksheet.h
+# and sheet_choice.h) as "inline constexpr TYPE kName = VALUE;".
+PRINT_SETTINGS = ("print_settings.h", "worksheet.h", "sheet_choice.h")
+SETTING = re.compile(r'^inline constexpr (?:std::u16string_view|int|std::uint32_t) (k\w+) = (?:u"([^"\\]*)"|(\d+));$',
+                     re.M)
+
+
+def with_print_settings(page, logic):
+    """The print page with each {{kName}} in it written out from the rules' headers."""
+    settings = {}
+    for header in PRINT_SETTINGS:
+        with open(os.path.join(logic, header), encoding="utf-8") as f:
+            settings.update({name: word or number for name, word, number in SETTING.findall(f.read())})
+
+    def setting(match):
+        if match.group(1) not in settings:
+            sys.exit(f"make_site: the print page asks for {match.group(0)}, which none of {PRINT_SETTINGS} holds")
+        return html.escape(settings[match.group(1)])
+
+    return re.sub(r"\{\{(k\w+)\}\}", setting, page)
+
+
 def main(stage, site, words_path):
     def read(name):
         with open(os.path.join(stage, name), "rb") as f:
@@ -261,8 +285,8 @@ def main(stage, site, words_path):
     page = page_with_inlined(compact_page(drill_page), "early.js", first_script("early.js"),
                              "drill.css", sheet)
     contents["index.html"] = rewrite_names(page, names).encode("utf-8")
-    page = page_with_inlined(compact_page(read("print.html").decode("utf-8")), "print_early.js",
-                             first_script("print_early.js"))
+    print_page = with_print_settings(compact_page(read("print.html").decode("utf-8")), os.path.dirname(words_path))
+    page = page_with_inlined(print_page, "print_early.js", first_script("print_early.js"))
     contents["print.html"] = rewrite_names(page, names).encode("utf-8")
     contents["manifest.webmanifest"] = rewrite_names(read("manifest.webmanifest").decode("utf-8"),
                                                      names).encode("utf-8")

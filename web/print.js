@@ -19,20 +19,24 @@ import qrcodegen from './qrcodegen.js';
 // started.
 if (self.temarikPrintEarly) self.temarikPrintEarly.started = true;
 
-// What each setting may be. The last sheet's number must stay in range too.
-const SETTINGS = {
-  problems: { label: '1枚の問題の数', min: 1, max: 20, usual: 12 },
-  sheets: { label: 'プリントの枚数', min: 1, max: 40, usual: 1 },
-  from: { label: 'はじめのプリント番号', min: 1, max: 99999 },
-};
-const DRILL_LABEL = 'ドリルのアドレス（URL）';
-const FORM_LABEL = '結果を集めるフォーム';
+const form = document.getElementById('settings');
+
+// What each setting may be, and its words, as the form has them: the build
+// writes them in from the rules (print_settings.h). The last sheet's
+// number must stay in range too.
+function setting(name) {
+  const field = form.elements[name];
+  const { min, max, dataset } = field;
+  return { label: field.labels[0].textContent, min: Number(min), max: Number(max), usual: Number(dataset.usual) };
+}
+const SETTINGS = { problems: setting('problems'), sheets: setting('sheets'), from: setting('from') };
+const DRILL_LABEL = form.elements.drill.labels[0].textContent;
+const FORM_LABEL = form.elements['form-link'].labels[0].textContent;
+const OPS_LABEL = document.querySelector('#ops-choice legend').textContent;
 // Each choice of operations, and the title of its sheets.
 const TITLES = { both: '文字式のたし算・ひき算', add: '文字式のたし算', sub: '文字式のひき算' };
-const OPS_LABEL = '問題の計算';
 const CHECK_CAPTION = '答え合わせ';
 
-const form = document.getElementById('settings');
 const printButton = document.getElementById('print');
 const notes = document.getElementById('notes');
 const summary = document.getElementById('summary');
