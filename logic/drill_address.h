@@ -30,10 +30,10 @@ struct DrillAddress {
 DrillAddress ReadDrillAddress(const QueryText& query);
 
 // The query after an event, for a reload to come back to where the learner
-// is: the drill screen's progress in place ("at=4&marks=oox&practice=s.1.0",
-// which holds no other names than these), and each of its names that the
-// progress no longer holds (a run that ended, a round done) gone;
-// everything else as it came.
+// is: the drill screen's progress in place ("at=4&marks=oox&practice=s.1.0";
+// its names are at, marks, redo, slips and practice alone), and each of
+// those names that the progress no longer holds (a run that ended, a round
+// done) gone; everything else as it came.
 void KeepProgress(QueryText& query, std::u16string_view progress);
 
 }  // namespace temarik
