@@ -55,12 +55,4 @@ DrillAddress ReadDrillAddress(const QueryText& query) {
     return address;
 }
 
-// The names in the order the drill's screen gives them (ShowProgress), so
-// that those the query lacks go last in the same order.
-void KeepProgress(QueryText& query, std::u16string_view progress) {
-    const QueryText held(progress);
-    for (const std::u16string_view name : {u"at", u"marks", u"redo", u"slips", u"practice"})
-        query.Put(name, held.Value(name));
-}
-
 }  // namespace temarik

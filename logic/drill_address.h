@@ -17,7 +17,7 @@ namespace temarik {
 // - form: the teacher's form a sheet's result may go to, as its code names
 //   it (form_link.h);
 // - at, marks, redo, slips: the sheet's progress, and practice, the run of
-//   practice on a slip, as the drill keeps them (KeepProgress).
+//   practice on a slip, as the drill keeps them (kProgressNames).
 // Numbers and words are read as typed (typed_value.h); the rest as written.
 struct DrillAddress {
     std::optional<SheetChoice> sheet;
@@ -29,11 +29,11 @@ struct DrillAddress {
 
 DrillAddress ReadDrillAddress(const QueryText& query);
 
-// The query after an event, for a reload to come back to where the learner
-// is: the drill screen's progress in place ("at=4&marks=oox&practice=s.1.0";
-// its names are at, marks, redo, slips and practice alone), and each of
-// those names that the progress no longer holds (a run that ended, a round
-// done) gone; everything else as it came.
-void KeepProgress(QueryText& query, std::u16string_view progress);
+// The names the drill's screen keeps its progress under (its `progress`:
+// "at=4&marks=oox&practice=s.1.0"), blank-separated. After each event the
+// page puts into its address those the progress holds and takes out those
+// it no longer holds (a run that ended, a round done), everything else
+// staying as it came, so that a reload comes back to where the learner is.
+inline constexpr std::u16string_view kProgressNames = u"at marks redo slips practice";
 
 }  // namespace temarik

@@ -92,12 +92,11 @@ Text TextOf(std::u16string_view text) {
 // The behaviour with its own random source, seeded from the clock as the
 // window's Load does, and the two boxes' texts as the page last wrote them;
 // as the page's address asks, with the page's title for the sheet it names,
-// if any, and the query the address is to hold as the learner goes on.
+// if any.
 class PageDrill {
 public:
-    explicit PageDrill(std::u16string_view query)
-        : query_(query),
-          drill_(DrillAt(random_, query_)),
+    explicit PageDrill(std::u16string pairs)
+        : drill_(DrillAt(random_, temarik::QueryText(std::move(pairs)))),
           title_(drill_.sheet() ? temarik::SheetTitle(drill_.sheet()->number) : u"") {
         random_.SeedFromClock();
     }
@@ -143,15 +142,6 @@ public:
         return titleText_;
     }
 
-    // The query for the page's address now, without its '?' ("" for none):
-    // the one it came with, with the drill's progress kept in it.
-    const Text& Query() {
-        temarik::KeepProgress(query_, drill_.screen().progress);
-        queryText_ = query_.Text();
-        shownQuery_ = TextOf(queryText_);
-        return shownQuery_;
-    }
-
 private:
     static temarik::DrillBehaviour DrillAt(temarik::UniformSource& source,
                                            const temarik::QueryText& query) {
@@ -163,15 +153,12 @@ private:
     static Box BoxOf(int box) { return box == 1 ? Box::Text2 : Box::Text1; }
     temarik::BoxTexts Now() const { return {text1_, text2_}; }
 
-    temarik::QueryText query_;
     temarik::RandomSource random_;
     temarik::DrillBehaviour drill_;
     std::u16string text1_, text2_;
     PageScreen screen_{};
     std::u16string title_;
     Text titleText_{};
-    std::u16string queryText_;
-    Text shownQuery_{};
 };
 
 }  // namespace page
@@ -181,8 +168,8 @@ using page::PageScreen;
 
 namespace page {
 
-// The page's query, as the browser gives it (location.search), written
-// here by the page before it makes its drill.
+// The page's query as the browser reads it, its pairs written here by the
+// page (as QueryText holds them) before it makes its drill.
 std::u16string address;
 
 }  // namespace page
@@ -196,8 +183,13 @@ EMSCRIPTEN_KEEPALIVE char16_t* temarik_address(std::uint32_t length) {
     page::address.resize(length);
     return page::address.data();
 }
-EMSCRIPTEN_KEEPALIVE PageDrill* temarik_drill_new() { return new PageDrill(page::address); }
-EMSCRIPTEN_KEEPALIVE const page::Text* temarik_query(PageDrill* drill) { return &drill->Query(); }
+EMSCRIPTEN_KEEPALIVE PageDrill* temarik_drill_new() {
+    return new PageDrill(std::move(page::address));
+}
+EMSCRIPTEN_KEEPALIVE const page::Text* temarik_progress_names() {
+    static const page::Text names = page::TextOf(temarik::kProgressNames);
+    return &names;
+}
 EMSCRIPTEN_KEEPALIVE const page::Text* temarik_title(PageDrill* drill) { return &drill->Title(); }
 EMSCRIPTEN_KEEPALIVE char16_t* temarik_box_text(PageDrill* drill, int box, std::uint32_t length) {
     return drill->BoxText(box, length);

@@ -207,7 +207,7 @@ function draw() {
   if (!screen.practiceShown) setHidden(Practice, true);
   if (!screen.leaveShown) setHidden(Leave, true);
   announce(news);
-  keepProgress();
+  keepProgress(screen.progress);
 }
 
 // A run of practice offered is said once, as it first is: a learner who
@@ -317,10 +317,15 @@ const wrappable = (text) => text.replace(/[、。：！]/g, '$&\u200b');
 // A printed sheet's progress and a run of practice live in the page's own
 // address, so that a reload (a tablet that dropped the page while its
 // camera was open) comes back to the same problem or run; nothing is
-// stored. The rules write the query (drill_address.h); the page puts it.
-function keepProgress() {
+// stored. The screen's progress is all the address keeps, under the names
+// the rules give (drill_address.h): a kept name it does not hold (a run
+// that ended, a sheet left behind) goes. What the sheet's code gave (the
+// sheet, its count, ops, hints, the teacher's form) stays as it came.
+function keepProgress(progress) {
   const address = new URL(location.href);
-  address.search = drill.query;
+  const held = new URLSearchParams(progress);
+  for (const name of temarik.DrillBehaviour.progressNames) if (!held.has(name)) address.searchParams.delete(name);
+  for (const [name, value] of held) address.searchParams.set(name, value);
   if (address.href === location.href) return;
   // A browser may refuse to change a file's address; the check then goes
   // on without coming back after a reload.

@@ -57,14 +57,17 @@ export async function loadRules(wasm, response) {
     for (let i = 0; i < text.length; ++i) units[i] = text.charCodeAt(i);
   };
 
-  // A drill at the page's address, given its query as the browser gives
-  // it (location.search): the rules read it (drill_address.h), a printed
-  // sheet's (`?sheet=101&problems=12`) posing that sheet's problems first.
+  // A drill at the page's address, given its query (location.search): the
+  // rules read its pairs as the browser reads them (drill_address.h), each
+  // name and value after its length in two units; a printed sheet's
+  // (`?sheet=101&problems=12`) poses that sheet's problems first.
   class DrillBehaviour {
     #drill;
 
     constructor(query = '') {
-      writeAt(c.temarik_address(query.length), query);
+      const part = (text) => String.fromCharCode(text.length >>> 16, text.length & 0xffff) + text;
+      const pairs = [...new URLSearchParams(query)].flat().map(part).join('');
+      writeAt(c.temarik_address(pairs.length), pairs);
       this.#drill = c.temarik_drill_new();
     }
 
@@ -73,11 +76,9 @@ export async function loadRules(wasm, response) {
       return textFrom(c.temarik_title(this.#drill));
     }
 
-    // The query the page's address is to hold now, for a reload to come
-    // back to where the learner is: the one it came with, the drill's
-    // progress kept in it ("" for none).
-    get query() {
-      return textFrom(c.temarik_query(this.#drill));
+    // The names the screen's progress keeps the learner's place under.
+    static get progressNames() {
+      return textFrom(c.temarik_progress_names()).split(' ');
     }
 
     // Hands in what the boxes hold now; the drill keeps its own copies.

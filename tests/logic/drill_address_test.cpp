@@ -1,10 +1,12 @@
-// The drill's address, read as the browser gives the page its query and
-// written back as the page's own URLSearchParams would have written it:
-// printed codes and bookmarked reloads depend on every character.
+// The drill's address, read from its pairs as the browser reads them:
+// printed codes and bookmarked reloads depend on every character. (The
+// page's own reading of the address, through its URLSearchParams, is tested
+// with the page's wrapper, tests/wasm.)
 #include "drill_address.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -25,72 +27,34 @@ constexpr std::u16string_view kSheetRange =
 constexpr std::u16string_view kNoCount =
     u"アドレスの問題の数が読み取れませんでした。12\u00a0問で答え合わせをします。";
 
-TEST(DrillAddressTest, TheQueryReadsAsTheBrowsersReadIt) {
-    struct Case {
-        const char* name;
-        std::u16string_view query;
-        // Names' values as the browser reads them (nothing: not there), and
-        // the query as the page's URLSearchParams writes it back.
-        std::vector<std::pair<std::u16string_view, std::optional<std::u16string_view>>> values;
-        std::u16string_view written;
-    };
-    const std::vector<Case> cases{
-        {"nothing", u"", {{u"a", std::nullopt}}, u""},
-        {"a question mark alone", u"?", {{u"", std::nullopt}}, u""},
-        {"pairs as written",
-         u"?sheet=101&problems=12",
-         {{u"sheet", u"101"}, {u"problems", u"12"}},
-         u"sheet=101&problems=12"},
-        {"no question mark", u"sheet=101", {{u"sheet", u"101"}}, u"sheet=101"},
-        {"empty pairs dropped", u"?&&sheet=1&", {{u"sheet", u"1"}}, u"sheet=1"},
-        {"a name alone", u"?hints", {{u"hints", u""}}, u"hints="},
-        {"the first = parts", u"?a==b=c", {{u"a", u"=b=c"}}, u"a=%3Db%3Dc"},
-        {"'+' is a blank", u"?a=+1+2+", {{u"a", u" 1 2 "}}, u"a=+1+2+"},
-        {"%2B is a plus", u"?a=%2B5", {{u"a", u"+5"}}, u"a=%2B5"},
-        {"full-width digits",
-         u"?sheet=%EF%BC%91%EF%BC%90%ef%bc%91",
-         {{u"sheet", u"１０１"}},
-         u"sheet=%EF%BC%91%EF%BC%90%EF%BC%91"},
-        {"an encoded name", u"?%73heet=1", {{u"sheet", u"1"}}, u"sheet=1"},
-        {"a '%' without two hex digits",
-         u"?a=%2&b=%zz1&c=5%",
-         {{u"a", u"%2"}, {u"b", u"%zz1"}, {u"c", u"5%"}},
-         u"a=%252&b=%25zz1&c=5%25"},
-        {"a character past the BMP",
-         u"?a=%F0%9F%98%80",
-         {{u"a", u"\U0001F600"}},
-         u"a=%F0%9F%98%80"},
-        {"a cut sequence is one U+FFFD", u"?a=%E3%81x", {{u"a", u"\uFFFDx"}}, u"a=%EF%BF%BDx"},
-        {"a byte no sequence starts with",
-         u"?a=%FF%C0%80",
-         {{u"a", u"\uFFFD\uFFFD\uFFFD"}},
-         u"a=%EF%BF%BD%EF%BF%BD%EF%BF%BD"},
-        {"an encoded surrogate",
-         u"?a=%ED%A0%80",
-         {{u"a", u"\uFFFD\uFFFD\uFFFD"}},
-         u"a=%EF%BF%BD%EF%BF%BD%EF%BF%BD"},
-        {"past U+10FFFF",
-         u"?a=%F4%90%80%80",
-         {{u"a", u"\uFFFD\uFFFD\uFFFD\uFFFD"}},
-         u"a=%EF%BF%BD%EF%BF%BD%EF%BF%BD%EF%BF%BD"},
-        {"text handed in unencoded",
-         u"?a=１&b=\U0001F600",
-         {{u"a", u"１"}, {u"b", u"\U0001F600"}},
-         u"a=%EF%BC%91&b=%F0%9F%98%80"},
-        {"the first of repeated names",
-         u"?a=1&b=2&a=3",
-         {{u"a", u"1"}, {u"b", u"2"}, {u"c", std::nullopt}},
-         u"a=1&b=2&a=3"},
-        {"others written as URLSearchParams writes them",
-         u"?note=a%20b+c&x&y=~!'()%2a",
-         {{u"note", u"a b c"}, {u"y", u"~!'()*"}},
-         u"note=a+b+c&x=&y=%7E%21%27%28%29*"},
-    };
-    for (const Case& c : cases) {
-        const QueryText query(c.query);
-        EXPECT_EQ(query.Text(), c.written) << c.name;
-        for (const auto& [name, value] : c.values) EXPECT_EQ(query.Value(name), value) << c.name;
+// The pairs of a query as the browser reads them, from a query with no
+// escapes in it: '&' parts the pairs, the first '=' a name from its value.
+QueryText Read(std::u16string_view query) {
+    QueryText pairs;
+    if (query.starts_with(u'?')) query.remove_prefix(1);
+    while (!query.empty()) {
+        const std::u16string_view pair = query.substr(0, query.find(u'&'));
+        query.remove_prefix(std::min(pair.size() + 1, query.size()));
+        if (pair.empty()) continue;
+        const std::size_t equals = std::min(pair.find(u'='), pair.size());
+        pairs.Add(pair.substr(0, equals), pair.substr(std::min(equals + 1, pair.size())));
     }
+    return pairs;
+}
+
+TEST(DrillAddressTest, APairsValueIsTheFirstOfItsName) {
+    const QueryText query = Read(u"?a=1&b=&a=3&=x&\u3000=\u3000");
+    EXPECT_EQ(query.Value(u"a"), u"1");
+    EXPECT_EQ(query.Value(u"b"), u"");
+    EXPECT_EQ(query.Value(u""), u"x");
+    EXPECT_EQ(query.Value(u"\u3000"), u"\u3000");
+    EXPECT_EQ(query.Value(u"c"), std::nullopt);
+    EXPECT_EQ(QueryText().Value(u"a"), std::nullopt);
+    // Pairs cut short, as no page writes them, end where they are cut.
+    const std::u16string whole{0, 1, u'a', 0, 1, u'1'};
+    EXPECT_EQ(QueryText(whole).Value(u"a"), u"1");
+    for (const std::u16string& cut : {whole.substr(0, 5), whole.substr(0, 1), whole.substr(0, 3)})
+        EXPECT_EQ(QueryText(cut).Value(u"a"), std::nullopt) << cut.size();
 }
 
 TEST(DrillAddressTest, NumbersAreReadAsTyped) {
@@ -163,9 +127,9 @@ TEST(DrillAddressTest, EachParameterIsReadFromTheQuery) {
         {"the drill's own", u"", std::nullopt, Operations::Both, true, std::nullopt, u""},
         {"a sheet", u"?sheet=101&problems=12", SheetChoice{101, 12}, Operations::Both, true,
          std::nullopt, u""},
-        {"full-width digits, encoded", u"?sheet=%EF%BC%91%EF%BC%90%EF%BC%91&problems=%EF%BC%95",
-         SheetChoice{101, 5}, Operations::Both, true, std::nullopt, u""},
-        {"'+' blanks around a number", u"?sheet=+101+&problems=%2B5", SheetChoice{101, 5},
+        {"full-width digits", u"?sheet=１０１&problems=５", SheetChoice{101, 5}, Operations::Both,
+         true, std::nullopt, u""},
+        {"blanks around a number", u"?sheet= 101 &problems=+5", SheetChoice{101, 5},
          Operations::Both, true, std::nullopt, u""},
         {"the first of repeated names", u"?sheet=7&sheet=8&ops=sub&ops=add", SheetChoice{7, 12},
          Operations::SubOnly, true, std::nullopt, u""},
@@ -176,11 +140,11 @@ TEST(DrillAddressTest, EachParameterIsReadFromTheQuery) {
         {"no sheet number", u"?sheet=abc&problems=12", std::nullopt, Operations::Both, true,
          std::nullopt, std::u16string(kUnreadableSheet)},
         {"a count alone", u"?problems=12", std::nullopt, Operations::Both, true, std::nullopt, u""},
-        {"ops in full width", u"?ops=%EF%BC%B3%EF%BC%B5%EF%BC%A2", std::nullopt,
-         Operations::SubOnly, true, std::nullopt, u""},
+        {"ops in full width", u"?ops=ＳＵＢ", std::nullopt, Operations::SubOnly, true, std::nullopt,
+         u""},
         {"ops of neither", u"?ops=mul", std::nullopt, Operations::Both, true, std::nullopt, u""},
         {"hints=0", u"?hints=0", std::nullopt, Operations::Both, false, std::nullopt, u""},
-        {"hints as written only", u"?hints=%EF%BC%90&hints=0", std::nullopt, Operations::Both, true,
+        {"hints as written only", u"?hints=０&hints=0", std::nullopt, Operations::Both, true,
          std::nullopt, u""},
         {"the progress", u"?sheet=101&problems=12&at=4&marks=oox&slips=z", SheetChoice{101, 12},
          Operations::Both, true, u"oox", u""},
@@ -197,7 +161,7 @@ TEST(DrillAddressTest, EachParameterIsReadFromTheQuery) {
          u""},
     };
     for (const Case& c : cases) {
-        const DrillAddress read = ReadDrillAddress(QueryText(c.query));
+        const DrillAddress read = ReadDrillAddress(Read(c.query));
         EXPECT_EQ(read.sheet, c.sheet) << c.name;
         EXPECT_EQ(read.ops, c.ops) << c.name;
         EXPECT_EQ(read.options.hints, c.hints) << c.name;
@@ -210,67 +174,19 @@ TEST(DrillAddressTest, EachParameterIsReadFromTheQuery) {
                   c.query.find(u"form=g") != std::u16string::npos && c.notice.empty())
             << c.name;
     }
-    const DrillAddress atPlace = ReadDrillAddress(QueryText(u"?sheet=9&at=%EF%BC%93&marks=oox"));
+    const DrillAddress atPlace = ReadDrillAddress(Read(u"?sheet=9&at=３&marks=oox"));
     ASSERT_TRUE(atPlace.options.progress);
     EXPECT_EQ(atPlace.options.progress->at, 3);
 }
 
 TEST(DrillAddressTest, ARunOfPracticeIsReadWithOrWithoutASheet) {
     for (const std::u16string_view query : {u"?practice=s.4.2", u"?sheet=5&practice=s.4.2"}) {
-        const DrillAddress read = ReadDrillAddress(QueryText(query));
+        const DrillAddress read = ReadDrillAddress(Read(query));
         ASSERT_TRUE(read.options.practice) << query.size();
         EXPECT_EQ(read.options.practice->done, 4);
         EXPECT_EQ(read.options.practice->inARow, 2);
     }
-    EXPECT_FALSE(ReadDrillAddress(QueryText(u"?practice=nonsense")).options.practice);
-}
-
-TEST(DrillAddressTest, TheProgressIsKeptAsThePageWouldHaveWrittenIt) {
-    struct Case {
-        const char* name;
-        std::u16string_view query;
-        std::vector<std::u16string_view> progress;  // one after another
-        std::u16string_view written;
-    };
-    const std::vector<Case> cases{
-        {"no progress, no query", u"", {u""}, u""},
-        {"a question mark alone goes", u"?", {u""}, u""},
-        {"a sheet begun",
-         u"?sheet=101&problems=12",
-         {u"at=1&marks="},
-         u"sheet=101&problems=12&at=1&marks="},
-        {"in place, where the address had them",
-         u"?at=1&sheet=101&marks=o",
-         {u"at=3&marks=oox"},
-         u"at=3&sheet=101&marks=oox"},
-        {"repeated kept names become one",
-         u"?sheet=101&marks=x&at=1&marks=o",
-         {u"at=2&marks=o"},
-         u"sheet=101&marks=o&at=2"},
-        {"a round ended and a run left",
-         u"?sheet=101&at=3&marks=oox&redo=x&practice=s.1.0",
-         {u"at=13&marks=oox"},
-         u"sheet=101&at=13&marks=oox"},
-        {"a run ended with no sheet", u"?practice=s.1.0&hints=0", {u""}, u"hints=0"},
-        {"one event after another",
-         u"?sheet=1",
-         {u"at=1&marks=&practice=s.0.0", u"at=1&marks=", u"at=2&marks=o"},
-         u"sheet=1&at=2&marks=o"},
-        {"others re-encoded as the page's URLSearchParams writes them",
-         u"?sheet=%EF%BC%91&note=a%20b+c&x&y=~!'()%2a&%7A=1",
-         {u"at=1&marks="},
-         u"sheet=%EF%BC%91&note=a+b+c&x=&y=%7E%21%27%28%29*&z=1&at=1&marks="},
-        {"an ill-formed part once read", u"?a=%FF", {u""}, u"a=%EF%BF%BD"},
-        {"the teacher's form and ops stay",
-         u"?sheet=3&ops=sub&form=g1234.5....x&at=2&marks=x",
-         {u"at=2&marks=x&slips=z"},
-         u"sheet=3&ops=sub&form=g1234.5....x&at=2&marks=x&slips=z"},
-    };
-    for (const Case& c : cases) {
-        QueryText query(c.query);
-        for (const std::u16string_view progress : c.progress) KeepProgress(query, progress);
-        EXPECT_EQ(query.Text(), c.written) << c.name;
-    }
+    EXPECT_FALSE(ReadDrillAddress(Read(u"?practice=nonsense")).options.practice);
 }
 
 }  // namespace

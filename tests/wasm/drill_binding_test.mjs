@@ -382,27 +382,51 @@ test('a sheet checked from its key ends with the paper\'s result, and comes back
   assert.equal(redone.screen().focusTo, 'Again');
 });
 
-// The query the page puts in its address after each event: the one it
-// came with, the progress in place, and a kept name the progress no longer
-// holds gone, written as the page's own URLSearchParams would write it.
-test('the query the page is to hold keeps the progress beside what the address came with', () => {
-  const key = makeSheet(101, 3);
-  const cases = [
-    ['', () => {}, ''],
-    ['?hints=0&note=a%20b&x', (drill) => drill.pose(), 'hints=0&note=a+b&x='],
-    ['?sheet=%EF%BC%91%EF%BC%90%EF%BC%91&problems=3&marks=o&marks=x', (drill) => drill.pose(),
-      'sheet=%EF%BC%91%EF%BC%90%EF%BC%91&problems=3&marks=o&at=2'],
-    ['?sheet=101&problems=3', (drill) => {
-      drill.pose();
-      drill.judge(key[0].resultX, key[0].resultY);
-    }, 'sheet=101&problems=3&at=2&marks=o'],
-    ['?practice=s.4.2&lang=ja', (drill) => drill.leavePractice(), 'lang=ja'],
-  ];
-  for (const [query, play, held] of cases) {
-    const drill = new temarik.DrillBehaviour(query);
-    play(drill);
-    assert.equal(drill.query, held, query);
+// The address as the browser reads it (its URLSearchParams), which the
+// rules are handed: printed codes and reloads depend on every character.
+test('an address is read as the browser reads it', () => {
+  for (const [query, line] of [
+    ['?sheet=101&problems=12', 'No.101 (1)/12'],
+    ['?sheet=%EF%BC%91%EF%BC%90%ef%bc%91&problems=%EF%BC%95', 'No.101 (1)/5'],
+    ['?sheet=+101+&problems=%2B5', 'No.101 (1)/5'],
+    ['?sheet=7&sheet=8&problems=3', 'No.7 (1)/3'],
+    ['?%73heet=9&&problems=2&', 'No.9 (1)/2'],
+    ['sheet=4', 'No.4 (1)/12'],
+    ['?sheet=%F0%9F%98%80', 'アドレスのプリントの番号が読み取れませんでした。プリントの答え合わせは、プリントの QR コードから開き直してください。今はプリントにない問題で練習します。'],
+    ['?sheet=3&problems=3&at=%EF%BC%92&marks=o', 'No.3 (2)/3'],
+  ]) {
+    const screen = new temarik.DrillBehaviour(query).screen();
+    assert.equal(screen.sheetLine.replace(/^(.*) No\.\d+ \(\d+\)\/\d+$/s, '$1'), line, query);
   }
+});
+
+// The page keeps the screen's progress in its address under the names the
+// rules give, and takes out those the progress no longer holds: a name the
+// progress ever uses that they did not give would stay behind after a run
+// ends or a round is done.
+test('every name the progress keeps is one the page takes out once it is gone', () => {
+  const names = new Set();
+  const seen = (drill) => new URLSearchParams(drill.screen().progress).forEach((_, name) => names.add(name));
+  const key = makeSheet(101, 3);
+  const drill = drillAt(temarik, '101', '3');
+  key.forEach((printed) => {
+    drill.pose();
+    drill.judge(printed.resultX, String(-Number(printed.resultY)));
+    seen(drill);
+    drill.judge(printed.resultX, printed.resultY);
+    seen(drill);
+  });
+  drill.next();
+  drill.again();
+  seen(drill);
+  const own = posedDrill();
+  const [x, y] = rightAnswer(own.screen());
+  own.judge(String(Number(x) + 1), y);
+  assert.equal(own.screen().practiceShown, true, 'a slip in one column offers a run');
+  own.startPractice();
+  seen(own);
+  assert.deepEqual([...names].sort(), ['at', 'marks', 'practice', 'redo', 'slips']);
+  assert.deepEqual([...temarik.DrillBehaviour.progressNames].sort(), [...names].sort());
 });
 
 test('marks an address cannot hold start the sheet again, saying so', () => {
