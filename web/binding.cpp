@@ -10,13 +10,9 @@
 #include <optional>
 #include <string>
 
+#include "drill_address.h"
 #include "drill_behaviour.h"
-#include "form_link.h"
 #include "random_source.h"
-#include "result_handing.h"
-#include "sheet_check.h"
-#include "sheet_choice.h"
-#include "slip_practice.h"
 #include "spoken_text.h"
 
 namespace page {
@@ -95,14 +91,13 @@ Text TextOf(std::u16string_view text) {
 
 // The behaviour with its own random source, seeded from the clock as the
 // window's Load does, and the two boxes' texts as the page last wrote them;
-// given the sheet the page's address names, if any, with the page's title
-// for it.
+// as the page's address asks, with the page's title for the sheet it names,
+// if any.
 class PageDrill {
 public:
-    PageDrill(std::optional<temarik::SheetChoice> sheet, temarik::Operations ops,
-              temarik::DrillOptions options)
-        : drill_(random_, sheet, ops, std::move(options)),
-          title_(sheet ? temarik::SheetTitle(sheet->number) : u"") {
+    explicit PageDrill(std::u16string pairs)
+        : drill_(DrillAt(random_, temarik::QueryText(std::move(pairs)))),
+          title_(drill_.sheet() ? temarik::SheetTitle(drill_.sheet()->number) : u"") {
         random_.SeedFromClock();
     }
 
@@ -148,6 +143,13 @@ public:
     }
 
 private:
+    static temarik::DrillBehaviour DrillAt(temarik::UniformSource& source,
+                                           const temarik::QueryText& query) {
+        temarik::DrillAddress address = temarik::ReadDrillAddress(query);
+        return temarik::DrillBehaviour(source, address.sheet, address.ops,
+                                       std::move(address.options));
+    }
+
     static Box BoxOf(int box) { return box == 1 ? Box::Text2 : Box::Text1; }
     temarik::BoxTexts Now() const { return {text1_, text2_}; }
 
@@ -166,73 +168,27 @@ using page::PageScreen;
 
 namespace page {
 
-// What the page's address kept, written here by the page before it makes
-// its drill: a sheet's marks, those of the round of its wrong problems done
-// again, the run of practice on a slip, the slips the help named on the
-// sheet, and the teacher's form its result may go to (kKept's order, which
-// the page also numbers them by).
-enum Kept { kMarks, kRedo, kPractice, kSlips, kForm, kKeptNames };
-std::array<std::u16string, kKeptNames> addressKept;
-
-std::optional<double> Given(double value) {
-    if (value != value) return std::nullopt;
-    return value;
-}
-
-// A number the address held, NaN when it is not a whole number; nothing
-// when the address did not have it.
-std::optional<double> Asked(double value, int asked) {
-    if (asked == 0) return std::nullopt;
-    return value;
-}
-
-// The address's text of a kept name, nothing when the address had none;
-// `given` holds a bit for each name it had (1 << kMarks and so on).
-std::optional<std::u16string_view> KeptText(Kept name, int given) {
-    if ((given >> name & 1) == 0) return std::nullopt;
-    return addressKept[name];
-}
+// The page's query as the browser reads it, its pairs written here by the
+// page (as QueryText holds them) before it makes its drill.
+std::u16string address;
 
 }  // namespace page
 
 // Boxes are numbered 0 (Text1, the χ box) and 1 (Text2, the ｙ box). A
-// drill lives as long as the page. The sheet's number and count are the
-// whole numbers the page read from its address, NaN where there was none
-// or it was no whole number; the operation asked for is its number (opAdd,
-// opSub), NaN for either; `sheetAsked` and `problemsAsked` whether the
-// address had them at all; `hints` 0 where the address turns the help off;
-// `kept` a bit for each of the texts of kKept that the address held (the
-// marks, the redone round's marks, the run of practice, the slips and the
-// teacher's form, written with temarik_kept first), and `at` the sheet's
-// place, NaN where there was none.
+// drill lives as long as the page, and takes what the page's address asks
+// (written first with temarik_address).
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE char16_t* temarik_kept(int name, std::uint32_t length) {
-    std::u16string& text = page::addressKept[static_cast<std::size_t>(name) % page::kKeptNames];
-    text.resize(length);
-    return text.data();
+EMSCRIPTEN_KEEPALIVE char16_t* temarik_address(std::uint32_t length) {
+    page::address.resize(length);
+    return page::address.data();
 }
-EMSCRIPTEN_KEEPALIVE PageDrill* temarik_drill_new(double sheet, double problems, double op,
-                                                  int sheetAsked, int problemsAsked, int hints,
-                                                  int kept, double at) {
-    const std::optional<temarik::SheetChoice> choice = temarik::ChooseSheet(sheet, problems);
-    temarik::DrillOptions options;
-    options.hints = hints != 0;
-    options.addressNotice = temarik::SheetAddressNotice(page::Asked(sheet, sheetAsked),
-                                                        page::Asked(problems, problemsAsked));
-    if (const auto marks = page::KeptText(page::kMarks, kept); choice && marks) {
-        options.progress = temarik::ReadProgress(*marks, page::Given(at), choice->problems,
-                                                 page::KeptText(page::kRedo, kept),
-                                                 page::KeptText(page::kSlips, kept));
-        if (!options.progress) options.addressNotice += temarik::UnreadableProgressNotice();
-    }
-    if (const auto form = page::KeptText(page::kForm, kept); choice && form) {
-        options.form = temarik::ReadFormCode(*form);
-        if (!options.form) options.addressNotice += temarik::UnreadableFormNotice();
-    }
-    if (const auto practice = page::KeptText(page::kPractice, kept))
-        options.practice = temarik::ReadPracticeRun(*practice);
-    return new PageDrill(choice, temarik::ChooseOperations(op), std::move(options));
+EMSCRIPTEN_KEEPALIVE PageDrill* temarik_drill_new() {
+    return new PageDrill(std::move(page::address));
+}
+EMSCRIPTEN_KEEPALIVE const page::Text* temarik_progress_names() {
+    static const page::Text names = page::TextOf(temarik::kProgressNames);
+    return &names;
 }
 EMSCRIPTEN_KEEPALIVE const page::Text* temarik_title(PageDrill* drill) { return &drill->Title(); }
 EMSCRIPTEN_KEEPALIVE char16_t* temarik_box_text(PageDrill* drill, int box, std::uint32_t length) {

@@ -317,16 +317,14 @@ const wrappable = (text) => text.replace(/[、。：！]/g, '$&\u200b');
 // A printed sheet's progress and a run of practice live in the page's own
 // address, so that a reload (a tablet that dropped the page while its
 // camera was open) comes back to the same problem or run; nothing is
-// stored. The screen's progress is all the address keeps: a kept name it
-// does not hold (a run that ended, a sheet left behind) goes. What the
-// sheet's code gave (the sheet, its count, ops, hints, the teacher's form)
-// stays as it came.
-const KEPT = ['at', 'marks', 'redo', 'practice', 'slips'];
-
+// stored. The screen's progress is all the address keeps, under the names
+// the rules give (drill_address.h): a kept name it does not hold (a run
+// that ended, a sheet left behind) goes. What the sheet's code gave (the
+// sheet, its count, ops, hints, the teacher's form) stays as it came.
 function keepProgress(progress) {
   const address = new URL(location.href);
   const held = new URLSearchParams(progress);
-  for (const name of KEPT) if (!held.has(name)) address.searchParams.delete(name);
+  for (const name of temarik.DrillBehaviour.progressNames) if (!held.has(name)) address.searchParams.delete(name);
   for (const [name, value] of held) address.searchParams.set(name, value);
   if (address.href === location.href) return;
   // A browser may refuse to change a file's address; the check then goes
@@ -458,20 +456,6 @@ function focusAgainOnceLoaded(button) {
 
 if (!early.framed) focusAgainOnceLoaded(Command1);
 
-// A printed sheet's code opens the drill at the sheet's address
-// (index.html?sheet=101&problems=12): the sheet's problems come first, and
-// the page's title names the sheet, the screen staying as it is laid out.
-// `hints=0` asks for the plain ○/×, `form` names the teacher's form the
-// sheet's code carried, and `at`, `marks`, `redo`, `practice` and `slips`
-// are the sheet's progress and the run as the page kept them
-// (keepProgress). With ops=add or ops=sub, the sheet's and the drill's
-// problems are of that operation alone.
-function sheetInAddress() {
-  const address = new URLSearchParams(location.search);
-  const given = Object.fromEntries(['hints', 'form', ...KEPT].map((name) => [name, address.get(name)]));
-  return [address.get('sheet'), address.get('problems'), address.get('ops'), given];
-}
-
 // The rules compile as their WebAssembly arrives; a page whose rules do not
 // come, or are not this page's, tries again. Where the module with the
 // teacher's form does not come (offline, before it was ever kept), the
@@ -488,7 +472,10 @@ async function rulesOfThisPage() {
 
 try {
   temarik = await rulesOfThisPage();
-  drill = new temarik.DrillBehaviour(...sheetInAddress());
+  // A printed sheet's code opens the drill at the sheet's address
+  // (?sheet=101&problems=12): the sheet's problems come first, and the
+  // page's title names the sheet, the screen staying as it is laid out.
+  drill = new temarik.DrillBehaviour(location.search);
 } catch (error) {
   early.retry();
   throw error;

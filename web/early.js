@@ -19,7 +19,10 @@
   // The plain ○/× (hints=0 on the drill's own problems) never shows help:
   // its drill keeps the whole screen, as it always had, where every other
   // page keeps room for the help from its first paint, so that the drill
-  // never moves under a finger.
+  // never moves under a finger. This and `form` below are the only
+  // readings of the address outside the rules (drill_address.h), which are
+  // not there yet at first paint; the page's layout and result tests hold
+  // them to what the rules read.
   const address = new URLSearchParams(location.search);
   if (address.get('hints') === '0' && !address.has('sheet')) document.documentElement.classList.add('plain');
   // The drill's module, and the same with the teacher's form for an address

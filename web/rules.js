@@ -13,23 +13,8 @@ const TEXTS = [
 const FLAGS = ['drillShown', 'poseShown', 'nextShown', 'againShown', 'practiceShown', 'leaveShown'];
 const BOXES = { Text1: 0, Text2: 1 };
 
-// A whole number read from the page's address as the print page reads its
-// own settings (print.js): digits typed through a Japanese input method come
-// full width, and blanks around it do not count; anything else is not a
-// number (NaN), which the rules treat as not given.
-function wholeNumber(given) {
-  if (given === null || given === undefined) return NaN;
-  const text = String(given).normalize('NFKC').trim();
-  return /^[+-]?\d+$/.test(text) ? Number(text) : NaN;
-}
-
 const pressArgs = (press) =>
   press ? [press.pointer, press.sequence, press.at, press.interval] : [0, 0, 0, 0];
-
-// The one operation the address asks for (ops=add or ops=sub), as its number
-// in the rules; anything else asks for none (NaN), and the drill draws either.
-const OPERATIONS = new Map([['add', 1], ['sub', 2]]);
-const operationNumber = (given) => OPERATIONS.get(String(given ?? '').normalize('NFKC').trim().toLowerCase()) ?? NaN;
 
 // Compiles and starts the rules from the WebAssembly's address, compiling
 // as it arrives (from `response`, when the page has already asked for it),
@@ -64,41 +49,36 @@ export async function loadRules(wasm, response) {
     for (let i = 0; i < length; i += 4096) text += String.fromCharCode(...units.subarray(i, i + 4096));
     return text;
   };
+  // A text as binding.cpp lays it out: where it starts, and its length.
+  const textFrom = (pointer) => textAt(...new Uint32Array(memory.buffer, pointer, 2));
   // Writes a text's UTF-16 units into the room the rules made for it at `at`.
   const writeAt = (at, text) => {
     const units = new Uint16Array(memory.buffer, at, text.length);
     for (let i = 0; i < text.length; ++i) units[i] = text.charCodeAt(i);
   };
 
-  // A drill given a printed sheet by its number and count, as the address
-  // holds them (`index.html?sheet=101&problems=12`), poses that sheet's
-  // problems first; without a number it is the drill's own. Given `ops`
-  // ('add' or 'sub'), the sheet and the drill pose that operation alone.
-  // The rest of the address: `hints` ('0' for the plain ○/×), the sheet's
-  // progress as the drill left it there (`at`, `marks`, `redo` while its
-  // wrong problems are done again, and `slips`, those its help named), the
-  // run of practice on a slip (`practice`), and the teacher's form the
-  // sheet's result may go to (`form`, as the sheet's code carried it).
+  // A drill at the page's address, given its query (location.search): the
+  // rules read its pairs as the browser reads them (drill_address.h), each
+  // name and value after its length in two units; a printed sheet's
+  // (`?sheet=101&problems=12`) poses that sheet's problems first.
   class DrillBehaviour {
     #drill;
 
-    constructor(sheet = null, problems = null, ops = null, { hints = null, at = null, marks = null, redo = null, practice = null, slips = null, form = null } = {}) {
-      // Numbered as binding.cpp numbers them, a bit each for those given.
-      let kept = 0;
-      [marks, redo, practice, slips, form].forEach((text, name) => {
-        if (text === null) return;
-        kept |= 1 << name;
-        writeAt(c.temarik_kept(name, text.length), text);
-      });
-      this.#drill = c.temarik_drill_new(
-        wholeNumber(sheet), wholeNumber(problems), operationNumber(ops), sheet !== null,
-        problems !== null, hints !== '0', kept, wholeNumber(at));
+    constructor(query = '') {
+      const part = (text) => String.fromCharCode(text.length >>> 16, text.length & 0xffff) + text;
+      const pairs = [...new URLSearchParams(query)].flat().map(part).join('');
+      writeAt(c.temarik_address(pairs.length), pairs);
+      this.#drill = c.temarik_drill_new();
     }
 
     // The page's title for the sheet given, "" when there is none.
     get title() {
-      const [at, length] = new Uint32Array(memory.buffer, c.temarik_title(this.#drill), 2);
-      return textAt(at, length);
+      return textFrom(c.temarik_title(this.#drill));
+    }
+
+    // The names the screen's progress keeps the learner's place under.
+    static get progressNames() {
+      return textFrom(c.temarik_progress_names()).split(' ');
     }
 
     // Hands in what the boxes hold now; the drill keeps its own copies.

@@ -15,6 +15,17 @@ import { FORM_ADDRESS, FORM_CODE, FORM_NOTICE, RESULT_LINE } from '../web/handed
 
 const temarik = await loadRules(fs.readFileSync(process.argv[2]));
 
+// A drill at the address that holds these, as a printed sheet's code or a
+// reload gives them (null: not there at all), in the query the page hands
+// in: its location.search.
+function drillAt(rules, sheet = null, problems = null, ops = null, given = {}) {
+  const query = new URLSearchParams();
+  for (const [name, value] of Object.entries({ sheet, problems, ops, ...given })) {
+    if (value !== null && value !== undefined) query.append(name, value);
+  }
+  return new rules.DrillBehaviour(`?${query}`);
+}
+
 // The right answer to what the captions show, read as a learner reads them.
 function rightAnswer(screen) {
   const x = (t) => (t === '' ? 1 : t === '-' ? -1 : Number(t));
@@ -27,7 +38,7 @@ function rightAnswer(screen) {
 }
 
 function posedDrill() {
-  const drill = new temarik.DrillBehaviour();
+  const drill = drillAt(temarik);
   drill.pose();
   return drill;
 }
@@ -50,7 +61,7 @@ test('the screen carries every field of the drill, texts as strings and flags as
 
 test('two drills keep their own problems and boxes', () => {
   const first = posedDrill();
-  const second = new temarik.DrillBehaviour();
+  const second = drillAt(temarik);
   second.enterBox('Text1', true, 'second', '');
   first.enterBox('Text1', true, 'first', '');
   assert.equal(second.screen().text1, 'second');
@@ -60,7 +71,7 @@ test('two drills keep their own problems and boxes', () => {
 });
 
 test('before the first problem only 出題 shows, and nothing moves the focus', () => {
-  const screen = new temarik.DrillBehaviour().screen();
+  const screen = drillAt(temarik).screen();
   assert.equal(screen.drillShown, false);
   assert.equal(screen.poseShown, true);
   assert.equal(screen.focusTo, '');
@@ -163,7 +174,7 @@ function playFromKey(drill, key) {
 
 test('a sheet given by its address is posed as the print page prints it, then the drill goes on', () => {
   for (const [number, count] of [[101, 12], [1, 1], [99999, 20], [777, 7]]) {
-    const drill = new temarik.DrillBehaviour(String(number), String(count));
+    const drill = drillAt(temarik, String(number), String(count));
     const key = makeSheet(number, count);
     assert.match(drill.title, new RegExp(`No\\.${number} .*Temarik$`));
     playFromKey(drill, key).forEach(({ posed, wrong, right }, i) => {
@@ -220,7 +231,7 @@ const ADDRESSES = [
 test('an address out of range or not a number gives the sheet the print page would draw, or none', () => {
   for (const { sheet, problems, chosen, says } of ADDRESSES) {
     const where = `sheet=${sheet} problems=${problems}`;
-    const drill = new temarik.DrillBehaviour(sheet, problems);
+    const drill = drillAt(temarik, sheet, problems);
     if (!chosen) {
       assert.equal(drill.title, '', where);
       // An address that names a sheet the drill cannot read says so.
@@ -251,7 +262,7 @@ test('an operation asked for in the address is the only one the sheet and the dr
   for (const [given, ops] of [['sub', 'sub'], ['add', 'add'], [' ＳＵＢ ', 'sub'], [null, 'both'], ['', 'both'],
     ['mul', 'both'], ['1', 'both'], ['constructor', 'both']]) {
     const where = `ops=${given}`;
-    const drill = new temarik.DrillBehaviour('101', '12', given);
+    const drill = drillAt(temarik, '101', '12', given);
     const key = makeSheet(101, 12, ops);
     playFromKey(drill, key).forEach(({ posed, right }, i) => {
       assert.deepEqual(rowOf(posed), rowOf(key[i]), `${where} (${i + 1})`);
@@ -264,7 +275,7 @@ test('an operation asked for in the address is the only one the sheet and the dr
       drill.judge(...rightAnswer(drill.screen()));
     }
     assert.deepEqual([...marks].sort(), { both: ['＋)', '－)'], add: ['＋)'], sub: ['－)'] }[ops], where);
-    const own = new temarik.DrillBehaviour(null, null, given);
+    const own = drillAt(temarik, null, null, given);
     assert.equal(own.title, '', where);
     for (let i = 0; i < 50 && ops !== 'both'; ++i) {
       own.pose();
@@ -276,7 +287,7 @@ test('an operation asked for in the address is the only one the sheet and the dr
 });
 
 test('a drill with no sheet given is the drill of a page with no address', () => {
-  const drill = new temarik.DrillBehaviour();
+  const drill = drillAt(temarik);
   assert.equal(drill.title, '');
   drill.pose();
   assert.match(drill.screen().announcement, /^第1問、/);
@@ -308,7 +319,7 @@ test('three × on a problem bring the column, the worked step and the answer', (
 });
 
 test('hints=0 gives the plain ○/×', () => {
-  const drill = new temarik.DrillBehaviour(null, null, null, { hints: '0' });
+  const drill = drillAt(temarik, null, null, null, { hints: '0' });
   drill.pose();
   const [x, y] = rightAnswer(drill.screen());
   drill.judge(x, String(-Number(y)));
@@ -321,7 +332,7 @@ test('hints=0 gives the plain ○/×', () => {
 test('a sheet checked from its key ends with the paper\'s result, and comes back after a reload', () => {
   const key = makeSheet(101, 12);
   const address = (screen) => Object.fromEntries(new URLSearchParams(screen.progress));
-  const drill = new temarik.DrillBehaviour('101', '12');
+  const drill = drillAt(temarik, '101', '12');
   assert.equal(drill.screen().sheetLine, 'No.101 (1)/12');
   const reloads = [];
   let posed = false; // つぎへ poses the next problem itself
@@ -345,13 +356,13 @@ test('a sheet checked from its key ends with the paper\'s result, and comes back
   // Each first × typed the ｙ's sign the wrong way round.
   assert.deepEqual(address(screen), { at: '13', marks: 'ooxoooxooxoo', slips: 'zzz' });
   for (const { progress, place } of reloads) {
-    const again = new temarik.DrillBehaviour('101', '12', null, progress);
+    const again = drillAt(temarik, '101', '12', null, progress);
     assert.equal(again.screen().sheetLine, `No.101 (${place})/12`, JSON.stringify(progress));
     again.pose();
     assert.equal(again.screen().heading, `第${place}問`);
     assert.equal(again.screen().nextShown, true);
   }
-  const done = new temarik.DrillBehaviour('101', '12', null, address(screen));
+  const done = drillAt(temarik, '101', '12', null, address(screen));
   assert.equal(done.screen().sheetLine, screen.sheetLine);
   // The wrong ones again: the address keeps their round, and a reload
   // comes back to it.
@@ -361,7 +372,7 @@ test('a sheet checked from its key ends with the paper\'s result, and comes back
   // The slip of a × in that round is kept too.
   assert.deepEqual(address(drill.screen()), { at: '3', marks: 'ooxoooxooxoo', redo: 'x', slips: 'zzzz' });
   drill.next();
-  const redone = new temarik.DrillBehaviour('101', '12', null, address(drill.screen()));
+  const redone = drillAt(temarik, '101', '12', null, address(drill.screen()));
   redone.pose();
   assert.equal(redone.screen().heading, '第7問');
   redone.judge(key[6].resultX, key[6].resultY);
@@ -371,8 +382,55 @@ test('a sheet checked from its key ends with the paper\'s result, and comes back
   assert.equal(redone.screen().focusTo, 'Again');
 });
 
+// The address as the browser reads it (its URLSearchParams), which the
+// rules are handed: printed codes and reloads depend on every character.
+test('an address is read as the browser reads it', () => {
+  for (const [query, line] of [
+    ['?sheet=101&problems=12', 'No.101 (1)/12'],
+    ['?sheet=%EF%BC%91%EF%BC%90%ef%bc%91&problems=%EF%BC%95', 'No.101 (1)/5'],
+    ['?sheet=+101+&problems=%2B5', 'No.101 (1)/5'],
+    ['?sheet=7&sheet=8&problems=3', 'No.7 (1)/3'],
+    ['?%73heet=9&&problems=2&', 'No.9 (1)/2'],
+    ['sheet=4', 'No.4 (1)/12'],
+    ['?sheet=%F0%9F%98%80', 'アドレスのプリントの番号が読み取れませんでした。プリントの答え合わせは、プリントの QR コードから開き直してください。今はプリントにない問題で練習します。'],
+    ['?sheet=3&problems=3&at=%EF%BC%92&marks=o', 'No.3 (2)/3'],
+  ]) {
+    const screen = new temarik.DrillBehaviour(query).screen();
+    assert.equal(screen.sheetLine.replace(/^(.*) No\.\d+ \(\d+\)\/\d+$/s, '$1'), line, query);
+  }
+});
+
+// The page keeps the screen's progress in its address under the names the
+// rules give, and takes out those the progress no longer holds: a name the
+// progress ever uses that they did not give would stay behind after a run
+// ends or a round is done.
+test('every name the progress keeps is one the page takes out once it is gone', () => {
+  const names = new Set();
+  const seen = (drill) => new URLSearchParams(drill.screen().progress).forEach((_, name) => names.add(name));
+  const key = makeSheet(101, 3);
+  const drill = drillAt(temarik, '101', '3');
+  key.forEach((printed) => {
+    drill.pose();
+    drill.judge(printed.resultX, String(-Number(printed.resultY)));
+    seen(drill);
+    drill.judge(printed.resultX, printed.resultY);
+    seen(drill);
+  });
+  drill.next();
+  drill.again();
+  seen(drill);
+  const own = posedDrill();
+  const [x, y] = rightAnswer(own.screen());
+  own.judge(String(Number(x) + 1), y);
+  assert.equal(own.screen().practiceShown, true, 'a slip in one column offers a run');
+  own.startPractice();
+  seen(own);
+  assert.deepEqual([...names].sort(), ['at', 'marks', 'practice', 'redo', 'slips']);
+  assert.deepEqual([...temarik.DrillBehaviour.progressNames].sort(), [...names].sort());
+});
+
 test('marks an address cannot hold start the sheet again, saying so', () => {
-  const drill = new temarik.DrillBehaviour('101', '12', null, { marks: 'zzz', at: '2' });
+  const drill = drillAt(temarik, '101', '12', null, { marks: 'zzz', at: '2' });
   assert.equal(drill.screen().sheetLine, 'アドレスの答え合わせの進み具合が読み取れませんでした。(1) から始めます。\nNo.101 (1)/12');
   drill.pose();
   assert.equal(drill.screen().heading, '第1問');
@@ -384,7 +442,7 @@ test('marks an address cannot hold start the sheet again, saying so', () => {
 test("a double click's second press on the button it showed does nothing; the keyboard's and a later one do", () => {
   let sequence = 0;
   const mouse = (at) => ({ pointer: 1, sequence: ++sequence, at, interval: 500 });
-  const drill = new temarik.DrillBehaviour();
+  const drill = drillAt(temarik);
   drill.pose(mouse(10_000));
   drill.judge('', '', mouse(10_120));
   assert.equal(drill.screen().verdictMark, '');
@@ -473,7 +531,7 @@ test('leaving a run poses an ordinary problem at once', () => {
 
 // The run as the address kept it; hints=0 and anything unreadable give none.
 test('a run the address kept comes back with its line, and poses only what it is about', () => {
-  const drill = new temarik.DrillBehaviour(null, null, null, { practice: 's.4.2' });
+  const drill = drillAt(temarik, null, null, null, { practice: 's.4.2' });
   const before = drill.screen();
   assert.deepEqual([before.practiceLine, before.leaveShown, before.progress], ['にがて練習 ひき算の符号 2/3', true, 'practice=s.4.2']);
   for (let i = 0; i < 20; ++i) {
@@ -486,13 +544,13 @@ test('a run the address kept comes back with its line, and poses only what it is
     if (drill.screen().practiceLine.includes('\n')) break;
   }
   for (const [practice, hints] of [['s.4.2', '0'], ['zz', null], ['s.4.5', null], ['s.10.0', null], ['s.1.3', null], ['', null]]) {
-    const other = new temarik.DrillBehaviour(null, null, null, { practice, hints });
+    const other = drillAt(temarik, null, null, null, { practice, hints });
     assert.deepEqual([other.screen().practiceLine, other.screen().leaveShown, other.screen().progress], ['', false, ''], `${practice} hints=${hints}`);
   }
 });
 
 test('hints=0 offers no run after a ×', () => {
-  const drill = new temarik.DrillBehaviour(null, null, null, { hints: '0' });
+  const drill = drillAt(temarik, null, null, null, { hints: '0' });
   drill.pose();
   drill.judge(...wrongTo(drill.screen()));
   assert.deepEqual([drill.screen().practiceShown, drill.screen().practiceCaption], [false, '']);
@@ -504,7 +562,7 @@ test('hints=0 offers no run after a ×', () => {
 // one beside the wrong problems again, kept in the address with the sheet.
 test('a sheet\'s result with wrong answers offers a run, kept in the address beside the sheet', () => {
   const key = makeSheet(101, 3);
-  const drill = new temarik.DrillBehaviour('101', '3');
+  const drill = drillAt(temarik, '101', '3');
   for (const printed of key) {
     drill.pose();
     // One off in the ｙ column, a slip whose step a run practises.
@@ -538,7 +596,7 @@ function playedToItsEnd(drill) {
 
 test('a sheet\'s result is handed on as one line, and to the teacher\'s form its code names', () => {
   for (const [form, address] of [[FORM_CODE, FORM_ADDRESS], [null, '']]) {
-    const end = playedToItsEnd(new withForms.DrillBehaviour('101', '3', null, { form }));
+    const end = playedToItsEnd(drillAt(withForms, '101', '3', null, { form }));
     assert.deepEqual([end.resultLine, end.formAddress], [RESULT_LINE, address], `form=${form}`);
     assert.equal(end.progress, 'at=4&marks=xox&slips=zz', 'the form stays the address\'s own');
   }
@@ -547,7 +605,7 @@ test('a sheet\'s result is handed on as one line, and to the teacher\'s form its
 test('the slips the address kept are named after a reload; slips it cannot hold are not', () => {
   for (const [slips, named] of [['zz', RESULT_LINE], ['z', RESULT_LINE], ['', 'No.101 3問中1問○ まちがえた問題(1)(3)'],
     ['zzzz', 'No.101 3問中1問○ まちがえた問題(1)(3)'], ['Q', 'No.101 3問中1問○ まちがえた問題(1)(3)']]) {
-    const reloaded = new withForms.DrillBehaviour('101', '3', null, { at: '4', marks: 'xox', slips, form: FORM_CODE });
+    const reloaded = drillAt(withForms, '101', '3', null, { at: '4', marks: 'xox', slips, form: FORM_CODE });
     const screen = reloaded.screen();
     assert.equal(screen.resultLine, named, `slips=${slips}`);
     assert.ok(screen.formAddress.startsWith('https://docs.google.com/forms/d/e/1FAIpQLSdZ3f'), screen.formAddress);
@@ -559,13 +617,13 @@ test('the slips the address kept are named after a reload; slips it cannot hold 
 // said once with the sheet's place; the result is still there to copy.
 test('a form the address cannot read is said, and the result goes to no form', () => {
   for (const form of [FORM_CODE.slice(0, -1), FORM_CODE.replace('g6nx8', 'g6nx9'), '', 'https://docs.google.com/']) {
-    const drill = new withForms.DrillBehaviour('101', '3', null, { form });
+    const drill = drillAt(withForms, '101', '3', null, { form });
     assert.equal(drill.screen().sheetLine, `${FORM_NOTICE}\nNo.101 (1)/3`, `form=${form}`);
     const end = playedToItsEnd(drill);
     assert.deepEqual([end.resultLine, end.formAddress], [RESULT_LINE, ''], `form=${form}`);
   }
   // Without a sheet there is no result to send: the form is not read.
-  const own = new withForms.DrillBehaviour(null, null, null, { form: 'x' });
+  const own = drillAt(withForms, null, null, null, { form: 'x' });
   assert.equal(own.screen().sheetLine, '');
 });
 
@@ -573,7 +631,7 @@ test('a form the address cannot read is said, and the result goes to no form', (
 // does not come (offline, before it was ever kept): a good code is then
 // said as not read, truly, and the result is still there to copy.
 test('the drill\'s own module reads no form, says so, and hands on the line', () => {
-  const drill = new temarik.DrillBehaviour('101', '3', null, { form: FORM_CODE });
+  const drill = drillAt(temarik, '101', '3', null, { form: FORM_CODE });
   assert.equal(drill.screen().sheetLine, `${FORM_NOTICE}\nNo.101 (1)/3`);
   const end = playedToItsEnd(drill);
   assert.deepEqual([end.resultLine, end.formAddress], [RESULT_LINE, '']);
