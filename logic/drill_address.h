@@ -8,8 +8,8 @@
 
 namespace temarik {
 
-// The drill's address, read here alone: the page hands in its query as the
-// browser gives it (location.search). Its parameters:
+// The drill's address, read here alone: the page hands in its query's pairs
+// as the browser reads them (query_text.h). Its parameters:
 // - sheet, problems: the printed sheet to check, its number and count, as
 //   the print page writes them into the sheet's code (sheet_address.h);
 // - ops: "add" or "sub" for that operation alone;

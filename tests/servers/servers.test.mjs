@@ -27,12 +27,12 @@ const IMMUTABLE = 'public, max-age=31536000, immutable';
 const REVALIDATED = ['', 'index.html', 'print.html', 'sw.js', 'manifest.webmanifest'];
 // The most a first visit may cost, the service worker's offline copy
 // included, in bytes of the replies' bodies: 36 KB (of 1,024 bytes, as
-// docs/performance.md counts). It is 36,431 bytes in all three engines,
+// docs/performance.md counts). It is 36,719 bytes in all three engines,
 // with the banners drawn by the page in its own face and the teacher's
 // form's code fetched only by an address that names a form.
 const FIRST_VISIT_CEILING = 36 * 1024;
 // On the static hosts, which make gzip on the fly (Cloudflare's own server
-// for a browser that names gzip first, as they all do): 40,473 bytes.
+// for a browser that names gzip first, as they all do): 40,792 bytes.
 const GZIP_FIRST_VISIT_CEILING = 40 * 1024;
 
 // The site's own files ('' is the folder, which is its page) and, of them,
