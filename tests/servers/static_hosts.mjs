@@ -252,6 +252,16 @@ async function startWrangler(folder, dir) {
   return { port, stop };
 }
 
+// A reply of wrangler's own failing (seen once, to MiniBrowser's first
+// request of a visit on a busy machine, and not since) is said with its
+// body beside the test, which tells what failed.
+function sayWhatFailed(request, reply) {
+  const body = [];
+  reply.on('data', (chunk) => body.push(chunk));
+  reply.on('end', () => console.error(`wrangler answered ${reply.statusCode} to ${request.method} ${request.url} ` +
+    `(${JSON.stringify(request.headers)}): ${Buffer.concat(body).toString().slice(0, 2000)}`));
+}
+
 // The front: each request passed to wrangler as it came, each reply passed
 // back with its status, headers and body unchanged.
 async function startCloudflare(folder, dir) {
@@ -269,6 +279,7 @@ async function startCloudflare(folder, dir) {
         if (!hopByHop.has(name.toLowerCase())) response.appendHeader(name, reply.rawHeaders[i + 1]);
       }
       response.writeHead(reply.statusCode, reply.statusMessage);
+      if (reply.statusCode >= 500) sayWhatFailed(request, reply);
       reply.pipe(response);
     });
     upstream.on('error', () => response.destroy());
