@@ -24,9 +24,9 @@ const NGINX_SNIPPET = '/etc/nginx/snippets/temarik-web.conf';
 // The package script/package made, of the built site.
 const SHIPPED = process.env.TEMARIK_WEB_DEB;
 
-function run(command, args) {
+function run(command, args, env = {}) {
   return execFileSync(command, args, {
-    env: { ...process.env, DEBIAN_FRONTEND: 'noninteractive' },
+    env: { ...process.env, DEBIAN_FRONTEND: 'noninteractive', ...env },
     stdio: ['ignore', 'pipe', 'pipe'],
   }).toString();
 }
@@ -62,7 +62,13 @@ test.describe('the package temarik-web @browser @package', () => {
     const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'temarik-next-'));
     const version = run('dpkg-deb', ['-f', SHIPPED, 'Version']).trim();
     const next = path.join(scratch, `temarik-web_${version}+1_all.deb`);
-    run('/usr/bin/python3', [PACK, 'deb', builds.v2.dir, `${version}+1`, next]);
+    // Built later than the one shipped, as a next version is: its files'
+    // times (SOURCE_DATE_EPOCH, by default its last commit's) are later
+    // too. Packed at the same time, a file of the same name and size in
+    // both (sw.js, whose table is as long in every build) would have the
+    // same ETag, and a browser asking whether it changed would be told no.
+    run('/usr/bin/python3', [PACK, 'deb', builds.v2.dir, `${version}+1`, next],
+      { SOURCE_DATE_EPOCH: String(Math.floor(Date.now() / 1000)) });
     let server;
     try {
       apt('install', path.resolve(SHIPPED));
