@@ -77,9 +77,7 @@ export async function loadRules(wasm, response) {
     }
 
     // The names the screen's progress keeps the learner's place under.
-    static get progressNames() {
-      return textFrom(c.temarik_progress_names()).split(' ');
-    }
+    static progressNames = textFrom(c.temarik_progress_names()).split(' ');
 
     // Hands in what the boxes hold now; the drill keeps its own copies.
     #boxes(text1, text2) {
